@@ -1,0 +1,145 @@
+#pragma once
+// The PC's two display adapters as the programs see them: text screens of code-page-437 cells,
+// colours, cursor, the function-key label line, the colour adapter's CRT registers and its 16 KB
+// of display memory. This is a model only; a display backend shows the active adapter.
+//
+// All text is code page 437 bytes in std::string (the lesson files are written that way).
+// Rows and columns count from 1.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ks {
+
+enum class Adapter { Mono = 1, Colour = 2 };
+
+// A PC attribute byte: bits 0-3 foreground, 4-6 background, 7 blink.
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+enum class LineEnd {
+  NewLine,   // end the line: cursor to column 1 of the next row (scrolling rows 1-24 from row 24)
+  Stay,      // leave the cursor behind the text
+  NextZone,  // advance to the next 14-column print zone
+};
+
+constexpr int SCREEN_ROWS = 25;
+constexpr int MAX_COLUMNS = 80;
+constexpr int CRT_REGISTERS = 18;
+constexpr int COLOUR_MEMORY_BYTES = 16384;
+
+// One adapter's text screen and cursor.
+struct AdapterScreen {
+  std::array<Cell, SCREEN_ROWS * MAX_COLUMNS> cells{};
+  int width = 80;                // 40 or 80 (the monochrome adapter is always 80)
+  bool colourBurst = false;      // colour adapter: colour on; off shows shades of grey
+  int cursorRow = 1;
+  int cursorColumn = 1;
+  bool cursorVisible = false;
+  int cursorStart = 11;          // cursor shape, scan lines
+  int cursorStop = 12;
+  int foreground = 7;            // 0-31, 16 and up blink
+  int background = 0;            // 0-7
+  int border = 0;                // 0-15 (colour adapter only)
+  bool pendingWrap = false;      // text reached the last column; the next character goes on the next row
+
+  Cell& at(int row, int column) { return cells[(row - 1) * MAX_COLUMNS + (column - 1)]; }
+  const Cell& at(int row, int column) const { return cells[(row - 1) * MAX_COLUMNS + (column - 1)]; }
+};
+
+// Colour adapter graphics state (drawn by a later part of the display backend).
+struct ColourGraphics {
+  int mode = 0;                  // 0 text, 1 320x200 four colours, 2 640x200 two colours
+  int palette = 0;               // 0 or 1 in mode 1
+  int background = 0;            // background colour in mode 1
+  std::array<std::uint8_t, COLOUR_MEMORY_BYTES> memory{};  // display memory at B800h
+};
+
+class Console {
+ public:
+  Console();
+
+  // The adapter in use. Programs select it through the equipment byte (Pc::setEquipment); a
+  // backend shows this one, and the other on a second terminal when there is one.
+  Adapter activeAdapter() const { return active_; }
+  void selectAdapter(Adapter adapter);
+  const AdapterScreen& screen(Adapter adapter) const;
+  const AdapterScreen& screen() const { return screen(active_); }
+
+  // Text mode (SCREEN 0) with colour burst on or off: clears the screen.
+  void setTextMode(bool colourBurst);
+  // WIDTH 40 or 80: clears the screen. The monochrome adapter stays at 80.
+  void setWidth(int columns);
+  int width() const { return screen().width; }
+  // COLOR: foreground 0-31 (16 and up blink), background 0-7, border 0-15. A value of -1
+  // leaves that colour as it is.
+  void setColours(int foreground, int background, int border = -1);
+  int foreground() const { return screen().foreground; }
+  int background() const { return screen().background; }
+  int border() const { return screen().border; }
+  // CLS: every cell blank in the current colours; cursor at row 1, column 1. With the label
+  // line on, row 25 keeps the labels.
+  void clearScreen();
+
+  void locate(int row, int column);
+  void showCursor(bool visible);
+  void setCursorShape(int start, int stop);
+  int cursorRow() const { return screen().cursorRow; }
+  int cursorColumn() const { return screen().cursorColumn; }
+
+  // PRINT: writes text at the cursor in the current colours, wrapping at the last column.
+  void print(std::string_view text, LineEnd end = LineEnd::NewLine);
+  // Writes one cell without moving the cursor (for backends and tools).
+  void poke(int row, int column, Cell cell);
+
+  // SCREEN(row, column) and its attribute form.
+  std::uint8_t charAt(int row, int column) const;
+  std::uint8_t attributeAt(int row, int column) const;
+  // The characters of a row, width() of them (trailing blanks kept).
+  std::string rowText(int row) const;
+
+  // KEY OFF / KEY ON and KEY n, text: the label line on row 25.
+  void setKeyLine(bool on);
+  bool keyLineOn() const { return keyLine_; }
+  void setKeyText(int key, std::string text);  // key 1-10
+  const std::string& keyText(int key) const;
+
+  // OUT 3D4h, reg / OUT 3D5h, value on the colour adapter.
+  void writeCrtRegister(int reg, std::uint8_t value);
+  std::uint8_t crtRegister(int reg) const;
+  const std::array<std::uint8_t, CRT_REGISTERS>& crtRegisters() const { return crt_; }
+  void setCrtRegisters(const std::array<std::uint8_t, CRT_REGISTERS>& values);
+
+  ColourGraphics& graphics() { return graphics_; }
+  const ColourGraphics& graphics() const { return graphics_; }
+
+  // Bumped by every change, so a backend redraws only when something changed.
+  std::uint64_t generation() const { return generation_; }
+  void touch() { ++generation_; }
+
+ private:
+  AdapterScreen& current() { return active_ == Adapter::Mono ? mono_ : colour_; }
+  void drawKeyLine();
+  void newLine();
+  void scrollUp();
+
+  AdapterScreen mono_;
+  AdapterScreen colour_;
+  Adapter active_ = Adapter::Mono;
+  bool keyLine_ = true;
+  std::array<std::string, 10> keyTexts_{};
+  std::array<std::uint8_t, CRT_REGISTERS> crt_{};
+  ColourGraphics graphics_;
+  std::uint64_t generation_ = 0;
+};
+
+// The colour attribute for a foreground 0-31 and background 0-7.
+constexpr std::uint8_t makeAttribute(int foreground, int background) {
+  return static_cast<std::uint8_t>((foreground & 15) | ((background & 7) << 4) | ((foreground & 16) ? 0x80 : 0));
+}
+
+}  // namespace ks

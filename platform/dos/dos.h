@@ -1,0 +1,124 @@
+#pragma once
+// DOS file and program services on today's machine: drives are folders of the machine folder,
+// names d:NAME.EXT are resolved inside them (nothing outside a drive folder is ever opened).
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace ks {
+
+class ProgramStarter;
+
+// A name split as DOS reads it: drive letter (0 for the current drive), name part with padding
+// blanks removed and cut to 8, extension cut to 3, all upper case.
+struct DosName {
+  char drive = 0;
+  std::string name;
+  std::string extension;
+  std::string fileName() const;  // NAME.EXT (or NAME)
+};
+
+// Parses a DOS name; raises 64 for a name DOS refuses.
+DosName parseDosName(std::string_view text);
+
+// One item of a text field file line: a string (written in quotes) or a number.
+using Field = std::variant<std::string, double>;
+
+// Reads a text field file (INPUT #): fields and whole lines.
+class FieldReader {
+ public:
+  explicit FieldReader(std::vector<std::uint8_t> bytes);
+  std::string readString();      // the next field as text (quotes removed)
+  double readNumber();           // the next field converted to a number
+  int readInteger();             // the next field as a signed 16-bit integer (rounded)
+  std::string readLine();        // LINE INPUT #: up to CR LF, bytes passed through untouched
+  bool atEnd() const;            // EOF(): nothing left but an optional 1Ah
+
+ private:
+  std::string nextField();
+  std::vector<std::uint8_t> bytes_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;          // the first 1Ah, or the size
+};
+
+// Writes a text field file (WRITE #, PRINT #); close adds one 1Ah.
+class FieldWriter {
+ public:
+  FieldWriter(std::filesystem::path path, bool append);
+  ~FieldWriter();                // closes (adding 1Ah) if not closed yet; errors are lost then
+  FieldWriter(const FieldWriter&) = delete;
+  FieldWriter& operator=(const FieldWriter&) = delete;
+  void write(std::span<const Field> items);  // one line: commas, quoted strings, CR LF
+  void writeLine(std::string_view raw);      // the bytes as they are, then CR LF
+  void close();                              // adds 1Ah, flushes; raises 61/70/57
+
+ private:
+  std::filesystem::path path_;
+  std::string buffer_;
+  bool append_;
+  bool closed_ = false;
+};
+
+// A random-access file of fixed-length records (OPEN ... AS #n LEN = length).
+class RandomFile {
+ public:
+  RandomFile(std::filesystem::path path, int recordLength);  // creates the file when missing
+  ~RandomFile();
+  RandomFile(const RandomFile&) = delete;
+  RandomFile& operator=(const RandomFile&) = delete;
+  int recordLength() const { return recordLength_; }
+  // GET: record n (from 1); past the end of the file the record is all zero bytes.
+  std::vector<std::uint8_t> read(long record);
+  // PUT: record n; the bytes are cut or padded with zeros to the record length.
+  void write(long record, std::span<const std::uint8_t> bytes);
+  long recordCount() const;
+  void sync();                   // the data reaches the disk (fsync)
+
+ private:
+  std::filesystem::path path_;
+  int recordLength_;
+  int fd_ = -1;
+};
+
+class Dos {
+ public:
+  // Drive letters mapped to folders; a letter with no folder is not ready (71).
+  Dos(std::map<char, std::filesystem::path> drives, char currentDrive);
+
+  char currentDrive() const { return currentDrive_; }
+  // The host path of a DOS name: case-insensitive lookup of an existing file; for a new file
+  // the upper-case name. Raises 64 (bad name), 71 (no such drive).
+  std::filesystem::path resolve(std::string_view dosName) const;
+  bool exists(std::string_view dosName) const;  // raises 64 and 71 as resolve does
+
+  // OPEN FOR INPUT: the whole file (text files of the system are small). Raises 53, 71, 64.
+  FieldReader openInput(std::string_view dosName) const;
+  // OPEN FOR OUTPUT (replacing) or FOR APPEND.
+  std::unique_ptr<FieldWriter> openOutput(std::string_view dosName, bool append = false) const;
+  // OPEN ... LEN = length (random access): the file is created when missing.
+  std::unique_ptr<RandomFile> openRandom(std::string_view dosName, int recordLength) const;
+  // As openRandom, but a missing file raises 53 instead of being created.
+  std::unique_ptr<RandomFile> openRandomExisting(std::string_view dosName, int recordLength) const;
+  // KILL. Raises 53 when missing.
+  void remove(std::string_view dosName) const;
+  // FILES: the names matching a pattern such as "*.CBT", in the order the drive keeps them.
+  std::vector<std::string> list(std::string_view pattern) const;
+  // Starts d:NAME.EXE in place of this program. Raises 53 when the file is missing.
+  void startProgram(std::string_view dosName, ProgramStarter& starter) const;
+
+ private:
+  std::map<char, std::filesystem::path> drives_;
+  char currentDrive_;
+};
+
+// Turns an operating-system error number into the system's ErrorCode.
+int errorCodeFromErrno(int osError, bool writing);
+
+}  // namespace ks

@@ -1,0 +1,44 @@
+#pragma once
+// The fixed facts of the PC, read from <KESTRUNE_HOME>/machine.conf.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/console/console.h"
+
+namespace ks {
+
+enum class Displays { Mono, Colour, Both };
+enum class AudioKind { Sdl, Wav, None };
+
+struct MachineConfig {
+  std::filesystem::path home;                  // the machine folder
+  char currentDrive = 'A';
+  std::map<char, std::filesystem::path> drives; // A-Z: the folder of each (a missing folder is a drive not ready)
+  Displays displays = Displays::Both;
+  int disketteDrives = 2;
+  int hardDisks = 0;
+  int memoryKb = 640;
+  std::uint8_t model = 0xFF;
+  std::string com1;                             // empty: no serial port
+  std::string secondTerminal;                   // empty: none
+  AudioKind audio = AudioKind::Sdl;
+  std::filesystem::path wavPath;                // audio = wav:PATH
+  Adapter initialDisplay = Adapter::Mono;       // mono when fitted, else colour
+};
+
+// A malformed machine.conf: the message names the file and the line.
+class ConfigError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// KESTRUNE_HOME, or ~/.local/share/kestrune.
+std::filesystem::path defaultMachineHome();
+// Reads machine.conf (a missing file gives the defaults) and finds the drive folders.
+MachineConfig loadMachineConfig(const std::filesystem::path& home);
+
+}  // namespace ks

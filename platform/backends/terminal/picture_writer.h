@@ -1,0 +1,52 @@
+#pragma once
+// Turns pictures into the bytes a terminal needs: only the cells that changed since the last
+// picture, with the fewest cursor moves and colour changes, the cursor put back afterwards.
+// The caller sends the whole result in one write.
+#include <optional>
+#include <string>
+
+#include "platform/backends/terminal/picture.h"
+#include "platform/backends/terminal/terminal_colours.h"
+
+namespace ks {
+
+// How the terminal is told the cursor's shape.
+enum class CursorShapes {
+  Decscusr,      // CSI n SP q, as xterm and its followers take it
+  LinuxConsole,  // CSI ? n c of the Linux console
+};
+
+class PictureWriter {
+ public:
+  explicit PictureWriter(ColourDepth depth, CursorShapes shapes = CursorShapes::Decscusr)
+      : depth_(depth), shapes_(shapes) {}
+
+  // The bytes that change what the terminal shows into this picture.
+  std::string update(const Picture& next);
+  // The terminal shows something unknown (after a resize, a suspension, another program): the
+  // next update draws every cell.
+  void invalidate();
+
+ private:
+  struct Position {
+    int row = 0;
+    int column = 0;
+  };
+
+  void drawCell(std::string& out, const Picture& next, int row, int column);
+  void moveTo(std::string& out, const Picture& next, int row, int column);
+  bool fillGap(std::string& out, const Picture& next, int row, int column);
+  void setPen(std::string& out, const CellLook& look);
+  void placeCursor(std::string& out, const PictureCursor& cursor);
+  void hideCursor(std::string& out);
+
+  ColourDepth depth_;
+  CursorShapes shapes_;
+  std::optional<Picture> shown_;
+  std::optional<CellLook> pen_;
+  std::optional<Position> at_;
+  std::optional<bool> cursorShown_;
+  std::optional<CursorLook> cursorLook_;
+};
+
+}  // namespace ks

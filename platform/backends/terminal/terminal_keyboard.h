@@ -1,0 +1,44 @@
+#pragma once
+// The PC keyboard read from the terminal. Every wait sleeps in poll() on the terminal (and on the
+// signals' wake-up pipe) and presents the screen first, so what the program drew is on the
+// screen while it waits for the student.
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "platform/backends/terminal/key_decoder.h"
+#include "platform/backends/terminal/terminal_display.h"
+#include "platform/backends/terminal/terminal_session.h"
+#include "platform/keyboard.h"
+
+namespace ks {
+
+// How long the rest of an escape sequence may take to arrive before an Esc counts as the key.
+constexpr std::chrono::milliseconds ESCAPE_TIMEOUT{100};
+
+class TerminalKeyboard : public Keyboard {
+ public:
+  TerminalKeyboard(TerminalSession& session, TerminalDisplay& display) : session_(session), display_(display) {}
+
+  std::optional<std::string> poll() override;
+  std::optional<std::string> wait(std::optional<std::chrono::milliseconds> timeout) override;
+  void flush() override;
+
+ private:
+  using SteadyTime = std::chrono::steady_clock::time_point;
+
+  // Throws ProgramInterrupted when the program has been asked to end.
+  void checkInterrupt();
+  std::optional<std::string> nextKey();
+  // Waits up to this long (negative: without end) for input or a signal, and decodes what came.
+  void readInput(int timeoutMs);
+  int escapeWaitMs() const;
+
+  TerminalSession& session_;
+  TerminalDisplay& display_;
+  KeyDecoder decoder_;
+  SteadyTime escapeSince_{};
+  SteadyTime lastEmptyPoll_{};
+};
+
+}  // namespace ks

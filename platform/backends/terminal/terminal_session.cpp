@@ -1,0 +1,91 @@
+#include "platform/backends/terminal/terminal_session.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace ks {
+namespace {
+
+TerminalSize sizeOf(int fd) {
+  winsize ws{};
+  if (::ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return {};
+  return {ws.ws_col, ws.ws_row};
+}
+
+// The state before the signal handlers exist: the constructor's first steps.
+TerminalState openTerminals(std::string_view secondTerminal, bool linuxConsole, bool& ownsInput) {
+  TerminalState state;
+  state.linuxConsole = linuxConsole;
+  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
+    state.inputFd = STDIN_FILENO;
+    state.outputFd = STDOUT_FILENO;
+  } else {
+    state.inputFd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (state.inputFd < 0) throw std::runtime_error("this program needs a terminal");
+    state.outputFd = state.inputFd;
+    ownsInput = true;
+  }
+  if (!secondTerminal.empty()) {
+    const std::string path(secondTerminal);
+    state.secondFd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (state.secondFd < 0) {
+      const std::string reason = std::strerror(errno);
+      if (ownsInput) ::close(state.inputFd);
+      throw std::runtime_error("cannot open the second terminal " + path + ": " + reason);
+    }
+  }
+  if (::tcgetattr(state.inputFd, &state.original) == 0) {
+    state.raw = rawModeOf(state.original);
+    state.haveTermios = true;
+  }
+  return state;
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession(std::string_view secondTerminal, bool linuxConsole)
+    : state_(openTerminals(secondTerminal, linuxConsole, ownsInput_)), signals_(state_) {
+  TerminalSignals::Hold hold;
+  takeTerminals(state_);
+}
+
+TerminalSession::~TerminalSession() {
+  {
+    TerminalSignals::Hold hold;
+    if (state_.taken) giveBackTerminals(state_);
+  }
+  if (state_.secondFd >= 0) ::close(state_.secondFd);
+  if (ownsInput_) ::close(state_.inputFd);
+}
+
+void TerminalSession::giveBack() {
+  TerminalSignals::Hold hold;
+  if (state_.taken) giveBackTerminals(state_);
+}
+
+void TerminalSession::takeBack() {
+  TerminalSignals::Hold hold;
+  if (!state_.taken) takeTerminals(state_);
+}
+
+TerminalSize TerminalSession::size() const { return sizeOf(state_.outputFd); }
+
+TerminalSize TerminalSession::secondSize() const { return sizeOf(state_.secondFd); }
+
+void TerminalSession::write(std::string_view bytes) {
+  TerminalSignals::Hold hold;
+  if (!state_.taken) return;
+  writeAll(state_.outputFd, bytes.data(), bytes.size());
+}
+
+void TerminalSession::writeSecond(std::string_view bytes) {
+  TerminalSignals::Hold hold;
+  if (state_.secondFd < 0 || !state_.taken) return;
+  writeAll(state_.secondFd, bytes.data(), bytes.size());
+}
+
+}  // namespace ks

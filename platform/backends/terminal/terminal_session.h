@@ -1,0 +1,45 @@
+#pragma once
+// The terminal the program runs in, held for the length of the run: raw keys, the alternate
+// screen, the signals that concern it, and the second terminal when machine.conf names one. The
+// destructor gives everything back as it was.
+#include <string>
+#include <string_view>
+
+#include "platform/backends/terminal/picture.h"
+#include "platform/backends/terminal/terminal_signals.h"
+#include "platform/backends/terminal/terminal_state.h"
+
+namespace ks {
+
+class TerminalSession {
+ public:
+  // The terminal on standard input and output, or /dev/tty when they are not one; the second
+  // terminal's device path may be empty. Throws std::runtime_error without a terminal, or when
+  // the second one cannot be opened.
+  TerminalSession(std::string_view secondTerminal, bool linuxConsole);
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  int inputFd() const { return state_.inputFd; }
+  bool hasSecond() const { return state_.secondFd >= 0; }
+
+  // Before another program takes the terminal, and after it could not be started after all.
+  void giveBack();
+  void takeBack();
+  bool holding() const { return state_.taken != 0; }
+
+  TerminalSize size() const;
+  TerminalSize secondSize() const;
+  void write(std::string_view bytes);
+  void writeSecond(std::string_view bytes);
+
+  TerminalSignals& signals() { return signals_; }
+
+ private:
+  TerminalState state_;
+  bool ownsInput_ = false;
+  TerminalSignals signals_;
+};
+
+}  // namespace ks

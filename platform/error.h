@@ -9,6 +9,7 @@ namespace ks {
 enum ErrorCode : int {
   ERR_RETURN_WITHOUT_CALL = 3,
   ERR_ILLEGAL_FUNCTION_CALL = 5,
+  ERR_OVERFLOW = 6,
   ERR_DEVICE_TIMEOUT = 24,
   ERR_DEVICE_FAULT = 25,
   ERR_OUT_OF_PAPER = 27,

@@ -23,47 +23,70 @@ struct DosName {
   std::string name;
   std::string extension;
   std::string fileName() const;  // NAME.EXT (or NAME)
+  // The 12 characters a directory listing shows: the name filled with blanks to 8, a period
+  // (a blank when there is no extension) and the extension filled to 3.
+  std::string listingForm() const;
 };
 
 // Parses a DOS name; raises 64 for a name DOS refuses.
 DosName parseDosName(std::string_view text);
+// A character DOS takes in a name or extension (not a blank, control character or one of
+// "*+,./:;<=>?[\]|).
+bool isDosNameCharacter(char c);
 
 // One item of a text field file line: a string (written in quotes) or a number.
 using Field = std::variant<std::string, double>;
 
-// Reads a text field file (INPUT #): fields and whole lines.
+// Reads a text field file (INPUT #): fields and whole lines. Every read skips leading blanks,
+// CRs and LFs; a field stops after 255 characters, as a string could hold no more; reading past
+// the end (the first 1Ah, or the end of the bytes) raises 62.
 class FieldReader {
  public:
   explicit FieldReader(std::vector<std::uint8_t> bytes);
-  std::string readString();      // the next field as text (quotes removed)
-  double readNumber();           // the next field converted to a number
-  int readInteger();             // the next field as a signed 16-bit integer (rounded)
-  std::string readLine();        // LINE INPUT #: up to CR LF, bytes passed through untouched
+  // The next field as text: a quoted field up to its closing quote (quotes removed), any other
+  // up to a comma or a line end (CR, LF or CR LF).
+  std::string readString();
+  // The next field as a number: it ends at a blank, a comma or a line end; text that is not a
+  // number reads as 0 (as VAL does); raises 6 for a number too large.
+  double readNumber();
+  int readInteger();             // the next number as a signed 16-bit integer (rounded); 6 outside
+  std::string readLine();        // LINE INPUT #: up to CR (LF or CR LF), bytes passed through untouched
   bool atEnd() const;            // EOF(): nothing left but an optional 1Ah
 
  private:
-  std::string nextField();
+  void startField();             // skips to the start of the next field; raises 62 at the end
+  std::string quoted();
+  std::string until(bool blankEnds);
+  void endField();               // past the comma or line end that closes the field
   std::vector<std::uint8_t> bytes_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;          // the first 1Ah, or the size
 };
 
-// Writes a text field file (WRITE #, PRINT #); close adds one 1Ah.
+// Writes a text field file (WRITE #, PRINT #); close adds one 1Ah. Opening raises 70 for a
+// read-only file or folder, 71 for a drive that is not ready. A file opened for output replaces
+// the old one only when it is closed (until then the old file stays, as a directory entry did
+// on the PC), so a failed write never leaves half a file. Appending goes on from before the
+// old file's closing 1Ah.
 class FieldWriter {
  public:
   FieldWriter(std::filesystem::path path, bool append);
   ~FieldWriter();                // closes (adding 1Ah) if not closed yet; errors are lost then
   FieldWriter(const FieldWriter&) = delete;
   FieldWriter& operator=(const FieldWriter&) = delete;
+  // Each line reaches the file at once; raises 61 (disk full), 70, 57.
   void write(std::span<const Field> items);  // one line: commas, quoted strings, CR LF
   void writeLine(std::string_view raw);      // the bytes as they are, then CR LF
   void close();                              // adds 1Ah, flushes; raises 61/70/57
 
  private:
+  void put(std::string_view bytes);
   std::filesystem::path path_;
-  std::string buffer_;
+  std::filesystem::path tempPath_;           // output: the new file until it is closed
+  int fd_ = -1;
   bool append_;
   bool closed_ = false;
+  bool failed_ = false;                      // a write failed: closing keeps the old file
 };
 
 // A random-access file of fixed-length records (OPEN ... AS #n LEN = length).
@@ -108,12 +131,15 @@ class Dos {
   std::unique_ptr<RandomFile> openRandomExisting(std::string_view dosName, int recordLength) const;
   // KILL. Raises 53 when missing.
   void remove(std::string_view dosName) const;
-  // FILES: the names matching a pattern such as "*.CBT", in the order the drive keeps them.
+  // FILES: the NAME.EXT of every file matching a pattern such as "B:*.CBT" (? and * as DOS
+  // reads them), sorted by name so that every listing of a drive comes in the same order. No
+  // match gives an empty list; raises 71 for a drive that is not ready, 64 for a bad pattern.
   std::vector<std::string> list(std::string_view pattern) const;
   // Starts d:NAME.EXE in place of this program. Raises 53 when the file is missing.
   void startProgram(std::string_view dosName, ProgramStarter& starter) const;
 
  private:
+  std::filesystem::path driveFolder(char drive) const;  // raises 71 when it is not ready
   std::map<char, std::filesystem::path> drives_;
   char currentDrive_;
 };

@@ -1,0 +1,191 @@
+#include "platform/dos/dos.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <set>
+#include <system_error>
+
+#include "platform/dos/os_error.h"
+#include "platform/error.h"
+#include "platform/program_starter.h"
+
+namespace ks {
+namespace {
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string upperCase(std::string_view text) {
+  std::string result(text);
+  std::transform(result.begin(), result.end(), result.begin(), upper);
+  return result;
+}
+
+bool isRegularFile(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The DOS name a folder entry answers to, when it has one: an 8.3 name DOS could have written.
+std::optional<DosName> entryName(const std::string& entry) {
+  try {
+    DosName name = parseDosName(entry);
+    if (name.drive != 0 || name.fileName() != upperCase(entry)) return std::nullopt;
+    return name;
+  } catch (const SystemError&) {
+    return std::nullopt;
+  }
+}
+
+// A FILES pattern as DOS reads it: 8 + 3 positions, * filling the rest of its part with ?.
+struct Pattern {
+  char drive = 0;
+  std::string positions;  // 11 characters: name then extension, ? for any
+
+  bool matches(const DosName& name) const {
+    std::string form = name.listingForm();
+    form.erase(8, 1);
+    for (std::size_t i = 0; i < positions.size(); ++i)
+      if (positions[i] != '?' && positions[i] != form[i]) return false;
+    return true;
+  }
+};
+
+std::string patternPart(std::string_view part, std::size_t length, std::string_view whole) {
+  std::string result;
+  for (char c : part) {
+    if (result.size() == length) break;
+    if (c == '*') {
+      result.resize(length, '?');
+      break;
+    }
+    if (c != '?' && !isDosNameCharacter(c)) throw SystemError(ERR_BAD_FILE_NAME, std::string(whole));
+    result += upper(c);
+  }
+  result.resize(length, ' ');
+  return result;
+}
+
+// The names in a folder; raises the system's code when it cannot be read.
+std::vector<std::filesystem::path> folderEntries(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> entries;
+  std::error_code error;
+  std::filesystem::directory_iterator it(folder, error);
+  for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) entries.push_back(it->path());
+  if (error) raiseOsError(error.value(), false, folder);
+  return entries;
+}
+
+Pattern parsePattern(std::string_view text) {
+  Pattern pattern;
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.size() >= 2 && text[1] == ':') {
+    char letter = upper(text[0]);
+    if (letter < 'A' || letter > 'Z') throw SystemError(ERR_BAD_FILE_NAME, std::string(text));
+    pattern.drive = letter;
+    text.remove_prefix(2);
+  }
+  if (text.empty()) text = "*.*";
+  auto dot = text.find('.');
+  std::string_view name = text.substr(0, dot);
+  std::string_view extension = dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
+  if (extension.find('.') != std::string_view::npos) throw SystemError(ERR_BAD_FILE_NAME, std::string(text));
+  pattern.positions = patternPart(name, 8, text) + patternPart(extension, 3, text);
+  return pattern;
+}
+
+}  // namespace
+
+Dos::Dos(std::map<char, std::filesystem::path> drives, char currentDrive)
+    : drives_(std::move(drives)), currentDrive_(upper(currentDrive)) {}
+
+std::filesystem::path Dos::driveFolder(char drive) const {
+  char letter = drive == 0 ? currentDrive_ : drive;
+  auto found = drives_.find(letter);
+  if (found == drives_.end()) throw SystemError(ERR_DISK_NOT_READY, std::string(1, letter) + ": not ready");
+  struct stat info {};
+  if (::stat(found->second.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    throw SystemError(ERR_DISK_NOT_READY, std::string(1, letter) + ": not ready");
+  return found->second;
+}
+
+std::filesystem::path Dos::resolve(std::string_view dosName) const {
+  DosName name = parseDosName(dosName);
+  std::filesystem::path folder = driveFolder(name.drive);
+  std::string wanted = name.fileName();
+  std::filesystem::path exact = folder / wanted;
+  if (::access(exact.c_str(), F_OK) == 0) return exact;
+  // Case-insensitive: of several spellings the first in name order wins, every time.
+  std::set<std::string> spellings;
+  for (const auto& entry : folderEntries(folder)) {
+    std::string host = entry.filename().string();
+    if (upperCase(host) == wanted) spellings.insert(host);
+  }
+  return spellings.empty() ? exact : folder / *spellings.begin();
+}
+
+bool Dos::exists(std::string_view dosName) const { return isRegularFile(resolve(dosName)); }
+
+FieldReader Dos::openInput(std::string_view dosName) const {
+  std::filesystem::path path = resolve(dosName);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) raiseOsError(errno, false, path);
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[65536];
+  for (;;) {
+    ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      int error = errno;
+      ::close(fd);
+      raiseOsError(error, false, path);
+    }
+    if (got == 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  ::close(fd);
+  return FieldReader(std::move(bytes));
+}
+
+std::unique_ptr<FieldWriter> Dos::openOutput(std::string_view dosName, bool append) const {
+  return std::make_unique<FieldWriter>(resolve(dosName), append);
+}
+
+std::unique_ptr<RandomFile> Dos::openRandom(std::string_view dosName, int recordLength) const {
+  return std::make_unique<RandomFile>(resolve(dosName), recordLength);
+}
+
+std::unique_ptr<RandomFile> Dos::openRandomExisting(std::string_view dosName, int recordLength) const {
+  std::filesystem::path path = resolve(dosName);
+  if (!isRegularFile(path)) throw SystemError(ERR_FILE_NOT_FOUND, path.string());
+  return std::make_unique<RandomFile>(path, recordLength);
+}
+
+void Dos::remove(std::string_view dosName) const {
+  std::filesystem::path path = resolve(dosName);
+  if (!isRegularFile(path)) throw SystemError(ERR_FILE_NOT_FOUND, path.string());
+  if (::unlink(path.c_str()) != 0) raiseOsError(errno, true, path);
+}
+
+std::vector<std::string> Dos::list(std::string_view pattern) const {
+  Pattern wanted = parsePattern(pattern);
+  std::filesystem::path folder = driveFolder(wanted.drive);
+  std::set<std::string> names;
+  for (const auto& entry : folderEntries(folder)) {
+    auto name = entryName(entry.filename().string());
+    if (name && wanted.matches(*name) && isRegularFile(entry)) names.insert(name->fileName());
+  }
+  return {names.begin(), names.end()};
+}
+
+void Dos::startProgram(std::string_view dosName, ProgramStarter& starter) const {
+  std::filesystem::path path = resolve(dosName);
+  if (!isRegularFile(path)) throw SystemError(ERR_FILE_NOT_FOUND, path.string());
+  starter.start(path);
+}
+
+}  // namespace ks

@@ -1,0 +1,37 @@
+#include "platform/dos/exec_starter.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "platform/error.h"
+
+namespace ks {
+namespace {
+
+// Checked before anything is given up, so a start that cannot work leaves the screen as it is.
+bool canRun(const std::filesystem::path& program) {
+  struct stat info {};
+  return ::stat(program.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(program.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+void ExecStarter::start(const std::filesystem::path& program) {
+  if (!canRun(program)) throw SystemError(ERR_FILE_NOT_FOUND, program.string() + ": cannot be run");
+  if (beforeStart_) beforeStart_();
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::string path = program.string();
+  char* argv[] = {path.data(), nullptr};
+  ::execv(path.c_str(), argv);
+  throw SystemError(ERR_FILE_NOT_FOUND, path + ": " + std::strerror(errno));
+}
+
+}  // namespace ks

@@ -1,0 +1,46 @@
+#include "platform/dos/os_error.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/dos/dos.h"
+#include "platform/error.h"
+
+namespace ks {
+
+int errorCodeFromErrno(int osError, bool writing) {
+  switch (osError) {
+    case ENOENT: return ERR_FILE_NOT_FOUND;
+    case ENOTDIR: return ERR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM: return writing ? ERR_WRITE_PROTECTED : ERR_PATH_ACCESS;
+    case EROFS: return ERR_WRITE_PROTECTED;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return ERR_DISK_FULL;
+    case EMFILE:
+    case ENFILE: return ERR_TOO_MANY_FILES;
+    case EISDIR:
+    case ETXTBSY: return ERR_PATH_ACCESS;
+    case ENAMETOOLONG:
+    case EILSEQ: return ERR_BAD_FILE_NAME;
+    case EEXIST: return ERR_FILE_ALREADY_EXISTS;
+    case EBADF: return ERR_BAD_FILE_NUMBER;
+    case ETIMEDOUT: return ERR_DEVICE_TIMEOUT;
+#ifdef ENOMEDIUM
+    case ENOMEDIUM: return ERR_DISK_NOT_READY;
+#endif
+#ifdef EMEDIUMTYPE
+    case EMEDIUMTYPE: return ERR_DISK_MEDIA;
+#endif
+    case ENXIO:
+    case ENODEV: return ERR_DEVICE_UNAVAILABLE;
+    default: return ERR_DEVICE_IO;
+  }
+}
+
+void raiseOsError(int osError, bool writing, const std::filesystem::path& path) {
+  throw SystemError(errorCodeFromErrno(osError, writing), path.string() + ": " + std::strerror(osError));
+}
+
+}  // namespace ks

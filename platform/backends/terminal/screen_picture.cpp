@@ -10,9 +10,6 @@
 namespace ks {
 namespace {
 
-// Bit 5 of the cursor start register turns the cursor off on the adapter itself.
-constexpr int CURSOR_OFF_BIT = 0x20;
-
 struct Placement {
   int top = 0;
   int left = 0;
@@ -29,7 +26,7 @@ PictureCursor cursorOf(const AdapterScreen& screen, Adapter adapter, Placement a
   PictureCursor cursor;
   const bool onScreen = screen.cursorRow >= 1 && screen.cursorRow <= SCREEN_ROWS && screen.cursorColumn >= 1 &&
                         screen.cursorColumn <= screen.width;
-  if (!screen.cursorVisible || !onScreen || (screen.cursorStart & CURSOR_OFF_BIT)) return cursor;
+  if (!screen.cursorVisible || !onScreen) return cursor;
   cursor.visible = true;
   cursor.row = at.top + screen.cursorRow - 1;
   cursor.column = at.left + screen.cursorColumn - 1;

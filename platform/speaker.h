@@ -32,7 +32,7 @@ struct MusicState {
   int octave = 4;
   int length = 4;
   int tempo = 120;
-  int articulation = 8;  // eighths of a note that sound: MN 7, ML 8, MS 6
+  int articulation = 7;  // eighths of a note that sound: MN 7 (the default), ML 8, MS 6
   bool background = false;
 };
 

@@ -1,0 +1,27 @@
+#pragma once
+// The machine's own clock: local time of day and date, a steady count for deadlines, and waits
+// that sleep (the process uses no processor time while a program pauses).
+#include <functional>
+
+#include "platform/clock.h"
+
+namespace ks {
+
+class RealClock : public Clock {
+ public:
+  // beforeWait runs before every sleep: a display shows the screen first, so that what the
+  // program drew is seen during the pause.
+  explicit RealClock(std::function<void()> beforeWait = {}) : beforeWait_(std::move(beforeWait)) {}
+
+  std::chrono::milliseconds timeOfDay() override;
+  CalendarDate today() override;
+  std::chrono::milliseconds steady() override;
+  void sleep(std::chrono::milliseconds duration) override;
+
+  void setBeforeWait(std::function<void()> beforeWait) { beforeWait_ = std::move(beforeWait); }
+
+ private:
+  std::function<void()> beforeWait_;
+};
+
+}  // namespace ks

@@ -10,6 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backends/headless/recording_audio_out.h"
+#include "platform/backends/headless/recording_starter.h"
+#include "platform/backends/headless/scripted_keyboard.h"
 #include "platform/pc.h"
 
 namespace ks {
@@ -20,23 +23,21 @@ struct ScriptExhausted {};
 class VirtualClock : public Clock {
  public:
   std::chrono::milliseconds timeOfDay() override;
-  CalendarDate today() override { return date_; }
+  // The date turns over at midnight as the clock runs on.
+  CalendarDate today() override;
   std::chrono::milliseconds steady() override { return now_; }
-  void sleep(std::chrono::milliseconds duration) override { now_ += duration; }
+  void sleep(std::chrono::milliseconds duration) override { advance(duration); }
   // Sets the time of day (and keeps the steady count going).
   void setTime(int hour, int minute, int second, int millisecond = 0);
-  void setDate(CalendarDate date) { date_ = date; }
-  void advance(std::chrono::milliseconds duration) { now_ += duration; }
+  void setDate(CalendarDate date);
+  void advance(std::chrono::milliseconds duration) {
+    if (duration.count() > 0) now_ += duration;
+  }
 
  private:
   std::chrono::milliseconds now_{0};
   std::chrono::milliseconds midnightOffset_{12 * 3600 * 1000};  // starts at 12:00:00
-  CalendarDate date_{1986, 9, 15};
-};
-
-struct PlayedTone {
-  Tone tone;
-  std::chrono::milliseconds start;  // steady time of the virtual clock
+  CalendarDate date_{1986, 9, 15};  // the date on the first day of the clock
 };
 
 class HeadlessPc {
@@ -53,7 +54,11 @@ class HeadlessPc {
 
   Pc& pc() { return *pc_; }
   const std::filesystem::path& home() const { return config_.home; }
-  std::filesystem::path drive(char letter) const { return config_.home / std::string(1, letter); }
+  // The folder of a drive (machine.conf may put it anywhere).
+  std::filesystem::path drive(char letter) const {
+    const auto mapped = config_.drives.find(letter);
+    return mapped != config_.drives.end() ? mapped->second : config_.home / std::string(1, letter);
+  }
   MachineConfig& config() { return config_; }
 
   // Keys: plain text, one key a character, with named keys in braces: {Enter} {Esc} {Bksp}
@@ -75,9 +80,12 @@ class HeadlessPc {
   const std::vector<PlayedTone>& tones() const;
   int bells() const;
   const std::vector<std::filesystem::path>& starts() const;
+  // The speaker's output, to take the audio device away (setHasDevice(false)).
+  RecordingAudioOut& audio() { return *recordingAudio_; }
 
  private:
   void build();
+  void removeTemporaryHome() noexcept;
 
   std::unique_ptr<std::filesystem::path> tempHome_;
   MachineConfig config_;
@@ -90,6 +98,9 @@ class HeadlessPc {
   std::unique_ptr<Bios> bios_;
   std::unique_ptr<ProgramStarter> starter_;
   std::unique_ptr<Pc> pc_;
+  ScriptedKeyboard* scriptedKeys_ = nullptr;      // the keyboard_, audio_ and starter_ above
+  RecordingAudioOut* recordingAudio_ = nullptr;
+  RecordingStarter* recordingStarter_ = nullptr;
 };
 
 }  // namespace ks

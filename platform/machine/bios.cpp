@@ -1,0 +1,89 @@
+#include "platform/machine/bios.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/dos/os_error.h"
+#include "platform/error.h"
+
+namespace ks {
+namespace {
+
+constexpr std::size_t FILE_BYTES = BIOS_AREA_BYTES + CRT_REGISTERS;
+constexpr std::uint8_t DISPLAY_BITS = 0x30;
+constexpr std::uint8_t MONO_BITS = 0x30;
+constexpr std::uint8_t COLOUR_80_BITS = 0x20;
+constexpr std::uint8_t DISKETTE_BITS = 0xC1;  // bits 6-7: drives - 1; bit 0: diskettes fitted
+
+std::uint8_t displayBits(Adapter adapter) { return adapter == Adapter::Mono ? MONO_BITS : COLOUR_80_BITS; }
+
+std::vector<std::uint8_t> fileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {};
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+Bios::Bios(std::filesystem::path file, const MachineConfig& config)
+    : file_(std::move(file)),
+      model_(config.model),
+      colourFitted_(config.displays != Displays::Mono),
+      monoFitted_(config.displays != Displays::Colour) {
+  // A file of any other size is not one this machine wrote: the machine starts as if switched on.
+  std::vector<std::uint8_t> kept = file_.empty() ? std::vector<std::uint8_t>{} : fileBytes(file_);
+  if (kept.size() == FILE_BYTES) {
+    std::copy_n(kept.begin(), BIOS_AREA_BYTES, area_.begin());
+    std::copy_n(kept.begin() + BIOS_AREA_BYTES, CRT_REGISTERS, crt_.begin());
+  }
+  std::uint8_t& equipment = area_[BIOS_EQUIPMENT];
+  std::uint8_t bits = equipment & DISPLAY_BITS;
+  bool keptAdapterFitted = (bits == MONO_BITS && monoFitted_) || ((bits == 0x10 || bits == 0x20) && colourFitted_);
+  if (!keptAdapterFitted) equipment = static_cast<std::uint8_t>((equipment & ~DISPLAY_BITS) | displayBits(config.initialDisplay));
+  // The fixed facts come from machine.conf at every start, whatever the file says.
+  equipment = static_cast<std::uint8_t>((equipment & ~DISKETTE_BITS) | ((config.disketteDrives - 1) << 6) | 0x01);
+  area_[BIOS_MEMORY_SIZE] = static_cast<std::uint8_t>(config.memoryKb & 0xFF);
+  area_[BIOS_MEMORY_SIZE + 1] = static_cast<std::uint8_t>(config.memoryKb >> 8);
+  area_[BIOS_HARD_DISKS] = static_cast<std::uint8_t>(config.hardDisks);
+}
+
+void Bios::setByte(int offset, std::uint8_t value) {
+  if (offset < 0 || offset >= BIOS_AREA_BYTES) throw SystemError(ERR_ILLEGAL_FUNCTION_CALL, "outside the BIOS data area");
+  if (area_[offset] == value) return;
+  area_[offset] = value;
+  save();
+}
+
+void Bios::setCrtRegisters(const std::array<std::uint8_t, CRT_REGISTERS>& values) {
+  if (crt_ == values) return;
+  crt_ = values;
+  save();
+}
+
+// A new file beside the old one, then a rename: the next program finds either the old bytes or
+// the new ones, never half of each. No fsync: after a power cut the PC starts from power-on too.
+void Bios::save() const {
+  if (file_.empty()) return;
+  std::vector<std::uint8_t> bytes(area_.begin(), area_.end());
+  bytes.insert(bytes.end(), crt_.begin(), crt_.end());
+  std::filesystem::path temp = file_;
+  temp += ".new";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) raiseOsError(errno, true, temp);
+  ssize_t written = ::write(fd, bytes.data(), bytes.size());
+  int error = written < 0 ? errno : (written != static_cast<ssize_t>(bytes.size()) ? ENOSPC : 0);
+  if (::close(fd) != 0 && !error) error = errno;
+  if (!error && std::rename(temp.c_str(), file_.c_str()) != 0) error = errno;
+  if (error) {
+    ::unlink(temp.c_str());
+    raiseOsError(error, true, file_);
+  }
+}
+
+}  // namespace ks

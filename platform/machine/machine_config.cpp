@@ -1,0 +1,222 @@
+#include "platform/machine/machine_config.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace ks {
+namespace {
+
+constexpr std::string_view CONFIG_FILE = "machine.conf";
+
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  return text;
+}
+
+std::string lower(std::string_view text) {
+  std::string result(text);
+  std::transform(result.begin(), result.end(), result.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return result;
+}
+
+std::filesystem::path userHome() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) return user->pw_dir;
+  return "/";
+}
+
+// A folder as the owner writes it: ~/ is their home, a relative one lies in the machine folder.
+std::filesystem::path folderPath(std::string_view value, const std::filesystem::path& home) {
+  if (value == "~") return userHome();
+  if (value.substr(0, 2) == "~/") return userHome() / value.substr(2);
+  std::filesystem::path path(value);
+  return path.is_absolute() ? path : home / path;
+}
+
+std::optional<char> driveLetter(std::string_view text) {
+  if (text.size() == 2 && text[1] == ':') text.remove_suffix(1);
+  if (text.size() != 1) return std::nullopt;
+  char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  if (letter < 'A' || letter > 'Z') return std::nullopt;
+  return letter;
+}
+
+std::optional<int> number(std::string_view text, int low, int high, int base = 10) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+std::optional<int> hexByte(std::string_view text) {
+  std::string value = lower(text);
+  std::string_view digits(value);
+  if (digits.substr(0, 2) == "0x") digits.remove_prefix(2);
+  else if (!digits.empty() && digits.back() == 'h') digits.remove_suffix(1);
+  if (digits.empty() || digits.size() > 2) return std::nullopt;
+  return number(digits, 0, 255, 16);
+}
+
+struct Setting {
+  MachineConfig& config;
+  std::string_view value;
+  int line;
+  int& initialDisplayLine;
+};
+
+// Each returns the values it takes when the value is not one of them, nothing when all is well.
+using Apply = std::optional<std::string> (*)(Setting&);
+
+struct Key {
+  std::string_view name;
+  Apply apply;
+};
+
+constexpr Key KEYS[] = {
+    {"current_drive",
+     [](Setting& s) -> std::optional<std::string> {
+       auto letter = driveLetter(s.value);
+       if (!letter) return "a drive letter A to Z";
+       s.config.currentDrive = *letter;
+       return std::nullopt;
+     }},
+    {"displays",
+     [](Setting& s) -> std::optional<std::string> {
+       std::string v = lower(s.value);
+       if (v == "mono") s.config.displays = Displays::Mono;
+       else if (v == "colour") s.config.displays = Displays::Colour;
+       else if (v == "both") s.config.displays = Displays::Both;
+       else return "mono, colour or both";
+       return std::nullopt;
+     }},
+    {"initial_display",
+     [](Setting& s) -> std::optional<std::string> {
+       std::string v = lower(s.value);
+       if (v == "mono") s.config.initialDisplay = Adapter::Mono;
+       else if (v == "colour") s.config.initialDisplay = Adapter::Colour;
+       else return "mono or colour";
+       s.initialDisplayLine = s.line;
+       return std::nullopt;
+     }},
+    {"diskette_drives",
+     [](Setting& s) -> std::optional<std::string> {
+       auto n = number(s.value, 1, 4);
+       if (!n) return "a number from 1 to 4";
+       s.config.disketteDrives = *n;
+       return std::nullopt;
+     }},
+    {"hard_disks",
+     [](Setting& s) -> std::optional<std::string> {
+       auto n = number(s.value, 0, 255);
+       if (!n) return "a number from 0 to 255";
+       s.config.hardDisks = *n;
+       return std::nullopt;
+     }},
+    {"memory_kb",
+     [](Setting& s) -> std::optional<std::string> {
+       auto n = number(s.value, 16, 640);
+       if (!n) return "a number from 16 to 640";
+       s.config.memoryKb = *n;
+       return std::nullopt;
+     }},
+    {"model",
+     [](Setting& s) -> std::optional<std::string> {
+       auto n = hexByte(s.value);
+       if (!n) return "a hexadecimal byte such as FF or FD";
+       s.config.model = static_cast<std::uint8_t>(*n);
+       return std::nullopt;
+     }},
+    {"com1",
+     [](Setting& s) -> std::optional<std::string> {
+       s.config.com1 = std::string(s.value);
+       return std::nullopt;
+     }},
+    {"second_terminal",
+     [](Setting& s) -> std::optional<std::string> {
+       s.config.secondTerminal = std::string(s.value);
+       return std::nullopt;
+     }},
+    {"audio",
+     [](Setting& s) -> std::optional<std::string> {
+       std::string v = lower(s.value);
+       if (v == "sdl") s.config.audio = AudioKind::Sdl;
+       else if (v == "none") s.config.audio = AudioKind::None;
+       else if (v.substr(0, 4) == "wav:" && s.value.size() > 4) {
+         s.config.audio = AudioKind::Wav;
+         s.config.wavPath = folderPath(s.value.substr(4), s.config.home);
+       } else {
+         return "sdl, wav:PATH or none";
+       }
+       return std::nullopt;
+     }},
+};
+
+[[noreturn]] void fail(const std::filesystem::path& file, int line, const std::string& message) {
+  throw ConfigError(file.string() + ":" + std::to_string(line) + ": " + message);
+}
+
+void applyLine(MachineConfig& config, const std::filesystem::path& file, std::string_view text, int line, int& initialDisplayLine) {
+  text = trim(text.substr(0, text.find('#')));
+  if (text.empty()) return;
+  auto equals = text.find('=');
+  if (equals == std::string_view::npos) fail(file, line, "expected key = value, found \"" + std::string(text) + "\"");
+  std::string_view key = trim(text.substr(0, equals));
+  std::string_view value = trim(text.substr(equals + 1));
+  if (key.substr(0, 6) == "drive.") {
+    auto letter = driveLetter(key.substr(6));
+    if (!letter || key.size() != 7) fail(file, line, "unknown key \"" + std::string(key) + "\" (drive.A to drive.Z)");
+    if (value.empty()) fail(file, line, "drive." + std::string(1, *letter) + " needs a folder");
+    config.drives[*letter] = folderPath(value, config.home);
+    return;
+  }
+  for (const Key& known : KEYS) {
+    if (known.name != key) continue;
+    Setting setting{config, value, line, initialDisplayLine};
+    if (auto expected = known.apply(setting))
+      fail(file, line, "bad value \"" + std::string(value) + "\" for " + std::string(key) + " (" + *expected + ")");
+    return;
+  }
+  fail(file, line, "unknown key \"" + std::string(key) + "\"");
+}
+
+}  // namespace
+
+std::filesystem::path defaultMachineHome() {
+  if (const char* home = std::getenv("KESTRUNE_HOME"); home && *home) return home;
+  return userHome() / ".local" / "share" / "kestrune";
+}
+
+MachineConfig loadMachineConfig(const std::filesystem::path& home) {
+  MachineConfig config;
+  config.home = home;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) config.drives[letter] = home / std::string(1, letter);
+  std::filesystem::path file = home / CONFIG_FILE;
+  int initialDisplayLine = 0;
+  std::error_code missing;
+  if (std::filesystem::exists(file, missing)) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ConfigError(file.string() + ": cannot be read: " + std::strerror(errno));
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line) applyLine(config, file, text, line, initialDisplayLine);
+    if (in.bad()) throw ConfigError(file.string() + ": cannot be read");
+  }
+  if (initialDisplayLine == 0) {
+    config.initialDisplay = config.displays == Displays::Colour ? Adapter::Colour : Adapter::Mono;
+  } else if ((config.initialDisplay == Adapter::Mono && config.displays == Displays::Colour) ||
+             (config.initialDisplay == Adapter::Colour && config.displays == Displays::Mono)) {
+    fail(file, initialDisplayLine, "initial_display names a display that displays does not fit");
+  }
+  return config;
+}
+
+}  // namespace ks

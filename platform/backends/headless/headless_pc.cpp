@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::uint8_t DISPLAY_BITS = 0x30;
 constexpr std::uint8_t MONOCHROME_BITS = 0x30;
+constexpr std::uint8_t COLOUR_80_BITS = 0x20;
 
 std::filesystem::path makeTemporaryHome() {
   std::string pattern = (std::filesystem::temp_directory_path() / "kestrune-headless-XXXXXX").string();
@@ -95,11 +96,12 @@ void HeadlessPc::build() {
   dos_ = std::make_unique<Dos>(config_.drives, config_.currentDrive);
   bios_ = std::make_unique<Bios>(home / "bios", config_);
 
-  // The adapter in use is the one the equipment byte names, as the programs left it; a machine
-  // just switched on starts on the display machine.conf gives.
+  // The adapter in use is the one the equipment byte names, in the width it names, as the
+  // programs left it; a machine just switched on starts on the display machine.conf gives.
   const std::uint8_t bits = bios_->equipment() & DISPLAY_BITS;
   const Adapter adapter = bits == 0 ? config_.initialDisplay : bits == MONOCHROME_BITS ? Adapter::Mono : Adapter::Colour;
   console_.selectAdapter(adapter);
+  if (adapter == Adapter::Colour && bits == COLOUR_80_BITS) console_.setWidth(80);
   console_.setCrtRegisters(bios_->crtRegisters());
 
   pc_ = std::make_unique<Pc>(Pc{config_, console_, *keyboard_, clock_, *speaker_, *dos_, *bios_, *starter_, nullptr});

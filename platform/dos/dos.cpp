@@ -1,5 +1,6 @@
 #include "platform/dos/dos.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <set>
-#include <system_error>
 
 #include "platform/dos/os_error.h"
 #include "platform/error.h"
@@ -70,13 +70,13 @@ std::string patternPart(std::string_view part, std::size_t length, std::string_v
 }
 
 // The names in a folder; raises the system's code when it cannot be read.
-std::vector<std::filesystem::path> folderEntries(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> entries;
-  std::error_code error;
-  std::filesystem::directory_iterator it(folder, error);
-  for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) entries.push_back(it->path());
-  if (error) raiseOsError(error.value(), false, folder);
-  return entries;
+std::vector<std::string> folderEntries(const std::filesystem::path& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) raiseOsError(errno, false, folder);
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+  ::closedir(dir);
+  return names;
 }
 
 Pattern parsePattern(std::string_view text) {
@@ -121,10 +121,8 @@ std::filesystem::path Dos::resolve(std::string_view dosName) const {
   if (::access(exact.c_str(), F_OK) == 0) return exact;
   // Case-insensitive: of several spellings the first in name order wins, every time.
   std::set<std::string> spellings;
-  for (const auto& entry : folderEntries(folder)) {
-    std::string host = entry.filename().string();
-    if (upperCase(host) == wanted) spellings.insert(host);
-  }
+  for (const auto& host : folderEntries(folder))
+    if (host.size() == wanted.size() && upperCase(host) == wanted) spellings.insert(host);
   return spellings.empty() ? exact : folder / *spellings.begin();
 }
 
@@ -175,9 +173,9 @@ std::vector<std::string> Dos::list(std::string_view pattern) const {
   Pattern wanted = parsePattern(pattern);
   std::filesystem::path folder = driveFolder(wanted.drive);
   std::set<std::string> names;
-  for (const auto& entry : folderEntries(folder)) {
-    auto name = entryName(entry.filename().string());
-    if (name && wanted.matches(*name) && isRegularFile(entry)) names.insert(name->fileName());
+  for (const auto& host : folderEntries(folder)) {
+    auto name = entryName(host);
+    if (name && wanted.matches(*name) && isRegularFile(folder / host)) names.insert(name->fileName());
   }
   return {names.begin(), names.end()};
 }

@@ -6,15 +6,49 @@
 
 #ifdef KS_HAVE_SDL2
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace ks {
 
 #ifdef KS_HAVE_SDL2
+namespace {
+
+// The sound libraries under SDL report a missing card on stderr, which is the terminal the
+// screen is drawn on: while the device is looked for, stderr goes nowhere.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(::dup(STDERR_FILENO)) {
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ < 0 || nowhere < 0) {
+      if (nowhere >= 0) ::close(nowhere);
+      return;
+    }
+    ::dup2(nowhere, STDERR_FILENO);
+    ::close(nowhere);
+    quiet_ = true;
+  }
+  ~QuietStderr() {
+    if (quiet_) ::dup2(saved_, STDERR_FILENO);
+    if (saved_ >= 0) ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+  bool quiet_ = false;
+};
+
+}  // namespace
 
 bool SdlAudioOut::open() const {
   if (tried_) return device_ != 0;
   tried_ = true;
+  const QuietStderr quiet;
+  // The terminal keeps its own signal handlers (they give the terminal back).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec wanted{};
   wanted.freq = AUDIO_SAMPLE_RATE;

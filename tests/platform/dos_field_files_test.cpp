@@ -6,6 +6,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/error.h"
+#include "tests/support/error_of.h"
 #include "tests/support/temp_folder.h"
 
 namespace ks {
@@ -13,14 +14,7 @@ namespace {
 
 FieldReader readerOf(std::string_view bytes) { return FieldReader(std::vector<std::uint8_t>(bytes.begin(), bytes.end())); }
 
-int errorOf(auto&& operation) {
-  try {
-    operation();
-  } catch (const SystemError& error) {
-    return error.code();
-  }
-  return 0;
-}
+using test::errorOf;
 
 class FieldFiles : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 
 #include "platform/dos/mbf.h"
 #include "platform/error.h"
+#include "tests/support/error_of.h"
 
 namespace ks {
 namespace {
@@ -13,14 +14,7 @@ namespace {
 using Double = std::array<std::uint8_t, 8>;
 using Single = std::array<std::uint8_t, 4>;
 
-int errorOf(auto&& operation) {
-  try {
-    operation();
-  } catch (const SystemError& error) {
-    return error.code();
-  }
-  return 0;
-}
+using test::errorOf;
 
 TEST(Mbf, DoubleVectorsBothWays) {
   struct Case {

@@ -2,18 +2,12 @@
 
 #include "platform/dos/number_format.h"
 #include "platform/error.h"
+#include "tests/support/error_of.h"
 
 namespace ks {
 namespace {
 
-int errorOf(auto&& operation) {
-  try {
-    operation();
-  } catch (const SystemError& error) {
-    return error.code();
-  }
-  return 0;
-}
+using test::errorOf;
 
 TEST(NumberForms, WrittenPrintedAndAsText) {
   struct Case {

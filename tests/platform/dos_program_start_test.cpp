@@ -9,19 +9,13 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/exec_starter.h"
 #include "platform/error.h"
+#include "tests/support/error_of.h"
 #include "tests/support/temp_folder.h"
 
 namespace ks {
 namespace {
 
-int errorOf(auto&& operation) {
-  try {
-    operation();
-  } catch (const SystemError& error) {
-    return error.code();
-  }
-  return 0;
-}
+using test::errorOf;
 
 struct RecordingStarter : ProgramStarter {
   std::vector<std::filesystem::path> started;

@@ -5,6 +5,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/error.h"
+#include "tests/support/error_of.h"
 #include "tests/support/temp_folder.h"
 
 namespace ks {
@@ -12,14 +13,7 @@ namespace {
 
 std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
-int errorOf(auto&& operation) {
-  try {
-    operation();
-  } catch (const SystemError& error) {
-    return error.code();
-  }
-  return 0;
-}
+using test::errorOf;
 
 class RandomFiles : public ::testing::Test {
  protected:

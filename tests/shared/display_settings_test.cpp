@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "shared/display_settings.h"
+#include "tests/support/error_of.h"
 #include "tests/support/temp_folder.h"
 
 namespace ks {
@@ -14,12 +15,7 @@ class VarsFile : public ::testing::Test {
   void SetUp() override { std::filesystem::create_directories(home / "A"); }
   int errorReading(std::string_view bytes) {
     test::writeFile(home / "A" / "VARS", bytes);
-    try {
-      readVarsFile(dos, VARS_FILE);
-    } catch (const SystemError& error) {
-      return error.code();
-    }
-    return 0;
+    return test::errorOf([&] { readVarsFile(dos, VARS_FILE); });
   }
 };
 
@@ -42,12 +38,8 @@ TEST_F(VarsFile, DamagedFilesRaiseErrorsTheCallerCanTrap) {
   EXPECT_EQ(errorReading("1,1,44,28,7,0,0,22\r\n\x1A"), ERR_INPUT_PAST_END);
   EXPECT_EQ(errorReading("1,1,44,28,7,0,0,99999,1\r\n"), ERR_OVERFLOW);
   std::filesystem::remove(home / "A" / "VARS");
-  EXPECT_THROW(readVarsFile(dos, VARS_FILE), SystemError);
-  try {
-    readVarsFile(dos, "B:VARS");
-  } catch (const SystemError& error) {
-    EXPECT_EQ(error.code(), ERR_DISK_NOT_READY);
-  }
+  EXPECT_EQ(test::errorOf([&] { readVarsFile(dos, VARS_FILE); }), ERR_FILE_NOT_FOUND);
+  EXPECT_EQ(test::errorOf([&] { readVarsFile(dos, "B:VARS"); }), ERR_DISK_NOT_READY);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/error.h"
 #include "shared/handover_record.h"
+#include "tests/support/error_of.h"
 #include "tests/support/temp_folder.h"
 
 namespace ks {
@@ -67,23 +68,12 @@ TEST_F(HandoverFile, StudentNumbersComeBackExactly) {
 TEST_F(HandoverFile, TooFewFieldsRaise62) {
   // Cut after each field: every shorter record is input past end.
   std::string line = LINE.substr(0, LINE.size() - 2);
-  for (std::size_t comma = line.find(','); comma != std::string::npos; comma = line.find(',', comma + 1)) {
-    try {
-      readBytes(line.substr(0, comma) + "\r\n\x1A");
-      ADD_FAILURE() << "read a record cut at " << comma;
-    } catch (const SystemError& error) {
-      EXPECT_EQ(error.code(), ERR_INPUT_PAST_END);
-    }
-  }
+  for (std::size_t comma = line.find(','); comma != std::string::npos; comma = line.find(',', comma + 1))
+    EXPECT_EQ(test::errorOf([&] { readBytes(line.substr(0, comma) + "\r\n\x1A"); }), ERR_INPUT_PAST_END) << comma;
 }
 
 TEST_F(HandoverFile, MissingFileIs53) {
-  try {
-    readHandoverFile(dos, HANDOVER_FILE);
-    ADD_FAILURE();
-  } catch (const SystemError& error) {
-    EXPECT_EQ(error.code(), ERR_FILE_NOT_FOUND);
-  }
+  EXPECT_EQ(test::errorOf([&] { readHandoverFile(dos, HANDOVER_FILE); }), ERR_FILE_NOT_FOUND);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/error.h"
 #include "shared/video_disc_table.h"
+#include "tests/support/error_of.h"
 #include "tests/support/temp_folder.h"
 
 namespace ks {
@@ -50,12 +51,7 @@ TEST_F(VideoDiscFile, WrittenTableReadsBack) {
 TEST_F(VideoDiscFile, FiftyFiveNumbersAreInputPastEnd) {
   std::string text;
   for (int n = 1; n <= 55; ++n) text += "1,";
-  try {
-    read(text + "\r\n\x1A" "1");
-    ADD_FAILURE();
-  } catch (const SystemError& error) {
-    EXPECT_EQ(error.code(), ERR_INPUT_PAST_END);
-  }
+  EXPECT_EQ(test::errorOf([&] { read(text + "\r\n\x1A" "1"); }), ERR_INPUT_PAST_END);
 }
 
 }  // namespace

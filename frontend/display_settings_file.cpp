@@ -1,0 +1,60 @@
+#include "frontend/display_settings_file.h"
+
+#include <string>
+
+#include "frontend/prompts.h"
+#include "frontend/screen_writing.h"
+#include "platform/error.h"
+
+namespace ks {
+namespace {
+
+std::string varsName(const FrontEnd& frontEnd) { return frontEnd.prompt.programDrive + std::string(VARS_FILE); }
+
+// What the prompt is drawn with when VARS could not be read: plain white on black at the very
+// left, since the settings that would say otherwise are the ones missing.
+void showUnreadablePrompt(FrontEnd& frontEnd) {
+  DisplaySettings& settings = frontEnd.settings;
+  settings.foregroundColour = 7;
+  settings.backgroundColour = 0;
+  frontEnd.brightForeground = 15;
+  settings.messageColumn = 1;
+  setColours(frontEnd, 7, 0);
+  clearScreen(frontEnd);
+  fileTroublePrompt(frontEnd);
+}
+
+}  // namespace
+
+void loadDisplaySettings(FrontEnd& frontEnd) {
+  LocationMark mark(frontEnd.location, Location::LoadDisplaySettings);
+  for (;;) {
+    try {
+      frontEnd.settings = readVarsFile(frontEnd.pc.dos, varsName(frontEnd));
+      followForeground(frontEnd);
+      return;
+    } catch (const SystemError&) {
+      showUnreadablePrompt(frontEnd);
+    }
+  }
+}
+
+void saveDisplaySettings(FrontEnd& frontEnd) {
+  LocationMark mark(frontEnd.location, Location::SaveDisplaySettings);
+  for (;;) {
+    try {
+      writeVarsFile(frontEnd.pc.dos, varsName(frontEnd), frontEnd.settings);
+      return;
+    } catch (const SystemError& error) {
+      if (isMissingFile(error.code()) || error.code() == ERR_DISK_NOT_READY) {
+        fileTroublePrompt(frontEnd);
+      } else if (error.code() == ERR_WRITE_PROTECTED) {
+        writeProtectPrompt(frontEnd);
+      } else {
+        throw;
+      }
+    }
+  }
+}
+
+}  // namespace ks

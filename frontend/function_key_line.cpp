@@ -1,0 +1,50 @@
+#include <string>
+
+#include "frontend/keys.h"
+#include "frontend/screen_writing.h"
+
+namespace ks {
+namespace {
+
+constexpr int LABEL_ROW = 25;
+
+struct LabelLayout {
+  int column;
+  int gap;
+};
+
+// Where the first label goes and how far apart the labels are, for one width.
+LabelLayout layoutFor(int columns, LabelSpacing mode) {
+  const bool wide = columns == 80;
+  const int start = wide ? 6 : 4;
+  switch (mode) {
+    case LabelSpacing::One:
+      return {columns - 9, 0};
+    case LabelSpacing::Two:
+      return {start + 1, columns - 27};
+    case LabelSpacing::Fixed:
+      return {start, wide ? 24 : 5};
+  }
+  return {start, 0};
+}
+
+}  // namespace
+
+void functionKeyLine(FrontEnd& frontEnd, LabelSpacing mode) {
+  const DisplaySettings& settings = frontEnd.settings;
+  LabelLayout layout = layoutFor(screenColumns(frontEnd), mode);
+  for (int k = 1; k <= FUNCTION_KEYS; ++k) {
+    std::string& label = frontEnd.prompt.fkeyLabels[k - 1];
+    if (!label.empty()) {
+      setColours(frontEnd, frontEnd.brightForeground, settings.backgroundColour);
+      writeAt(frontEnd, LABEL_ROW, layout.column, "F" + std::to_string(k));
+      setColours(frontEnd, settings.backgroundColour, settings.foregroundColour);
+      write(frontEnd, label);
+      layout.column += static_cast<int>(label.size()) + layout.gap + 4;
+    }
+    setColours(frontEnd, settings.foregroundColour, settings.backgroundColour);
+    label.clear();
+  }
+}
+
+}  // namespace ks

@@ -37,9 +37,9 @@ bool isDosNameCharacter(char c);
 // One item of a text field file line: a string (written in quotes) or a number.
 using Field = std::variant<std::string, double>;
 
-// Reads a text field file (INPUT #): fields and whole lines. Every read skips leading blanks,
-// CRs and LFs; a field stops after 255 characters, as a string could hold no more; reading past
-// the end (the first 1Ah, or the end of the bytes) raises 62.
+// Reads a text field file (INPUT #): fields and whole lines. A field read skips leading blanks,
+// CRs and LFs; a field or line stops after 255 characters, as a string could hold no more;
+// reading past the end (the first 1Ah, or the end of the bytes) raises 62.
 class FieldReader {
  public:
   explicit FieldReader(std::vector<std::uint8_t> bytes);

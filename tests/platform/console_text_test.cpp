@@ -4,6 +4,7 @@
 
 #include "platform/console/console.h"
 #include "platform/error.h"
+#include "tests/support/error_of.h"
 
 namespace ks {
 namespace {
@@ -204,14 +205,7 @@ TEST(ConsoleText, ColourBurstOnlyOnTheColourAdapter) {
 
 TEST(ConsoleText, OutOfRangeRequestsRaiseIllegalFunctionCall) {
   Console console;
-  const auto raises5 = [](auto action) {
-    try {
-      action();
-    } catch (const SystemError& e) {
-      return e.code() == ERR_ILLEGAL_FUNCTION_CALL;
-    }
-    return false;
-  };
+  const auto raises5 = [](auto action) { return test::errorOf(action) == ERR_ILLEGAL_FUNCTION_CALL; };
   EXPECT_TRUE(raises5([&] { console.locate(26, 1); }));
   EXPECT_TRUE(raises5([&] { console.locate(1, 81); }));
   EXPECT_TRUE(raises5([&] { console.setColours(32, 0); }));

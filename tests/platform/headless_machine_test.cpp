@@ -6,6 +6,7 @@
 #include "platform/backends/headless/headless_pc.h"
 #include "platform/error.h"
 #include "platform/program_end.h"
+#include "tests/support/error_of.h"
 
 namespace ks {
 namespace {
@@ -54,12 +55,7 @@ TEST(HeadlessMachine, AProgramStartIsRecordedAndEndsTheRun) {
   }
   ASSERT_EQ(machine.starts().size(), 1u);
   EXPECT_EQ(machine.starts()[0].filename(), "KSPLAY.EXE");
-  try {
-    machine.pc().startProgram("A:KSREP.EXE");
-    FAIL() << "a missing program started";
-  } catch (const SystemError& e) {
-    EXPECT_EQ(e.code(), ERR_FILE_NOT_FOUND);
-  }
+  EXPECT_EQ(test::errorOf([&] { machine.pc().startProgram("A:KSREP.EXE"); }), ERR_FILE_NOT_FOUND);
 }
 
 TEST(HeadlessMachine, TheScreenReadsBackAsRowsOfText) {

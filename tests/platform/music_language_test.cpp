@@ -6,6 +6,7 @@
 
 #include "platform/error.h"
 #include "platform/speaker.h"
+#include "tests/support/error_of.h"
 
 namespace ks {
 namespace {
@@ -81,12 +82,7 @@ TEST(MusicLanguage, MalformedStringsRaiseIllegalFunctionCall) {
   };
   for (const std::string& music : cases) {
     MusicState state;
-    try {
-      parseMusic(music, state);
-      ADD_FAILURE() << music << " was accepted";
-    } catch (const SystemError& e) {
-      EXPECT_EQ(e.code(), ERR_ILLEGAL_FUNCTION_CALL) << music;
-    }
+    EXPECT_EQ(test::errorOf([&] { parseMusic(music, state); }), ERR_ILLEGAL_FUNCTION_CALL) << music;
   }
 }
 

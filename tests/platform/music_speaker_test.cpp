@@ -5,6 +5,7 @@
 #include "platform/backends/headless/headless_pc.h"
 #include "platform/error.h"
 #include "platform/speaker.h"
+#include "tests/support/error_of.h"
 
 namespace ks {
 namespace {
@@ -47,12 +48,7 @@ TEST_F(SpeakerFixture, BackgroundMusicGoesOnAtOnceAndQueuesBehindItself) {
 }
 
 TEST_F(SpeakerFixture, MalformedMusicPlaysNothing) {
-  try {
-    speaker.play("O2 A B C Z");
-    FAIL() << "accepted";
-  } catch (const SystemError& e) {
-    EXPECT_EQ(e.code(), ERR_ILLEGAL_FUNCTION_CALL);
-  }
+  EXPECT_EQ(test::errorOf([&] { speaker.play("O2 A B C Z"); }), ERR_ILLEGAL_FUNCTION_CALL);
   EXPECT_TRUE(out.tones().empty());
   EXPECT_EQ(clock.steady(), milliseconds{0});
   EXPECT_EQ(speaker.state().octave, 4);
@@ -69,12 +65,7 @@ TEST_F(SpeakerFixture, SoundLastsItsClockTicks) {
 
 TEST_F(SpeakerFixture, SoundBelow37HzRaisesIllegalFunctionCall) {
   for (const double frequency : {36.9, 0.0, -440.0}) {
-    try {
-      speaker.sound(frequency, 18);
-      ADD_FAILURE() << frequency << " Hz was accepted";
-    } catch (const SystemError& e) {
-      EXPECT_EQ(e.code(), ERR_ILLEGAL_FUNCTION_CALL);
-    }
+    EXPECT_EQ(test::errorOf([&] { speaker.sound(frequency, 18); }), ERR_ILLEGAL_FUNCTION_CALL) << frequency << " Hz";
   }
   EXPECT_TRUE(out.tones().empty());
 }

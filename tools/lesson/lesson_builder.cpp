@@ -1,0 +1,149 @@
+// Lays a plan out as the bytes of the lesson file and its index.
+#include <algorithm>
+
+#include "tools/lesson/lesson_plan.h"
+#include "tools/lesson/source_words.h"
+
+namespace ks::lesson {
+namespace {
+
+// Index header fields (byte positions from 1).
+constexpr std::size_t LABEL_COUNT_AT = 1;
+constexpr std::size_t LABEL_FIELD_AT = 3;
+constexpr std::size_t TERMINATOR_AT = 60;
+constexpr std::size_t WIDTH_AT = 62;
+
+void putInt16(std::string& bytes, std::size_t position, std::int16_t value) {
+  auto word = static_cast<std::uint16_t>(value);
+  bytes[position - 1] = static_cast<char>(word & 0xFF);
+  bytes[position] = static_cast<char>(word >> 8);
+}
+
+std::string tagBytes(std::int16_t number) {
+  std::string tag(2, '\0');
+  putInt16(tag, 1, number);
+  return tag;
+}
+
+// A text in a field of the given length: the terminator after it when there is room, then
+// padding.
+std::string fieldBytes(const std::string& text, bool terminated, std::size_t length, const LessonSettings& settings) {
+  std::string field = text;
+  if (terminated && field.size() < length) field += static_cast<char>(settings.terminator);
+  field.resize(length, static_cast<char>(settings.padding));
+  return field;
+}
+
+std::int16_t numberOf(const RecordStatement& record) {
+  switch (record.form) {
+    case RecordForm::FrameHeader: return static_cast<std::int16_t>(1000 * record.frameType + record.number);
+    case RecordForm::OptionsHeader: return static_cast<std::int16_t>(5000 + record.number);
+    default: return record.number;
+  }
+}
+
+std::string markBytes(const RecordStatement& record) {
+  switch (record.form) {
+    case RecordForm::FrameHeader: return std::string(HEADER_MARK) + std::string(HEADER_KINDS[record.frameType]);
+    case RecordForm::OptionsHeader: return std::string(HEADER_MARK) + std::string(HEADER_KINDS[0]);
+    case RecordForm::Registration: return std::string(REGISTRATION_MARK) + record.text + ",";
+    case RecordForm::EndOfLesson: return std::string(END_OF_LESSON_MARK);
+    case RecordForm::EndOfBlock: return std::string(END_OF_BLOCK_MARK);
+    default: return record.text;
+  }
+}
+
+bool isNumbered(const RecordStatement& record) {
+  return record.form == RecordForm::Line || record.numbered;
+}
+
+std::string labelField(const LabelStatement& label, const LessonSettings& settings) {
+  auto length = static_cast<std::size_t>(settings.labelFieldLength);
+  if (label.text.size() > length) {
+    throw SourceError(label.sourceLine, "the label is longer than the label field (" + std::to_string(length) +
+                                            " characters)");
+  }
+  return fieldBytes(label.text, true, length, settings) + tagBytes(static_cast<std::int16_t>(label.record));
+}
+
+std::vector<std::uint8_t> buildIndex(const LessonPlan& plan) {
+  const LessonSettings& settings = plan.settings;
+  auto padding = static_cast<char>(settings.padding);
+  std::string index(INDEX_RECORD_LENGTH, padding);
+  putInt16(index, LABEL_COUNT_AT, settings.labelCount.value_or(static_cast<std::int16_t>(plan.labels.size())));
+  putInt16(index, LABEL_FIELD_AT, settings.labelFieldLength);
+  index[TERMINATOR_AT - 1] = static_cast<char>(settings.terminator);
+  putInt16(index, WIDTH_AT, settings.width);
+
+  if (!plan.labels.empty()) {
+    int length = settings.labelFieldLength;
+    if (length < 0 || length > MAX_LABEL_FIELD) {
+      throw SourceError(plan.labels.front().sourceLine,
+                        "labels need a label-field of 0 to " + std::to_string(MAX_LABEL_FIELD) + " characters");
+    }
+    std::size_t perRecord = INDEX_RECORD_LENGTH / (length + 2);
+    for (std::size_t k = 0; k < plan.labels.size(); ++k) {
+      if (k % perRecord == 0) index.append(INDEX_RECORD_LENGTH, padding);
+      std::size_t at = (1 + k / perRecord) * INDEX_RECORD_LENGTH + (k % perRecord) * (length + 2);
+      index.replace(at, length + 2, labelField(plan.labels[k], settings));
+    }
+  }
+
+  if (settings.indexSize) index.resize(*settings.indexSize, '\0');
+  for (const auto& patch : settings.indexPatches) {
+    std::size_t at = patch.position - 1;
+    if (index.size() < at + patch.bytes.size()) index.resize(at + patch.bytes.size(), '\0');
+    index.replace(at, patch.bytes.size(), patch.bytes);
+  }
+  return {index.begin(), index.end()};
+}
+
+std::vector<std::string> buildWarnings(const LessonPlan& plan) {
+  std::vector<std::string> warnings;
+  const auto& records = plan.records;
+  bool hasEnd = std::any_of(records.begin(), records.end(),
+                            [](const RecordStatement& r) { return r.form == RecordForm::EndOfLesson; });
+  if (!hasEnd) warnings.push_back("the lesson has no eof record: the presenter refuses it when it reads past the end");
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    if (records[i].form == RecordForm::Registration) {
+      warnings.push_back("line " + std::to_string(records[i].sourceLine) +
+                         ": register is not the first record; the front end only reads record 1");
+    }
+  }
+  return warnings;
+}
+
+}  // namespace
+
+std::string recordBytes(const RecordStatement& record, const LessonSettings& settings) {
+  auto width = static_cast<std::size_t>(effectiveWidth(settings.width));
+  if (isNumbered(record)) {
+    if (width < 2) throw SourceError(record.sourceLine, "a record of width 1 has no room for a number");
+    if (record.text.size() > width - 2) {
+      throw SourceError(record.sourceLine, "the text is longer than the " + std::to_string(width - 2) +
+                                               " characters a record of width " + std::to_string(width) + " holds");
+    }
+    return tagBytes(numberOf(record)) + fieldBytes(record.text, record.terminated, width - 2, settings);
+  }
+  std::string bytes = markBytes(record);
+  if (bytes.size() > width) {
+    throw SourceError(record.sourceLine, "the record is longer than the width (" + std::to_string(width) + ")");
+  }
+  bytes.resize(width, static_cast<char>(settings.padding));
+  return bytes;
+}
+
+CompiledLesson buildLesson(const LessonPlan& plan) {
+  CompiledLesson compiled;
+  std::string lesson;
+  for (const auto& record : plan.records) lesson += recordBytes(record, plan.settings);
+  if (plan.settings.lessonSize) lesson.resize(*plan.settings.lessonSize, '\0');
+  compiled.lesson.assign(lesson.begin(), lesson.end());
+  compiled.index = buildIndex(plan);
+  compiled.warnings = buildWarnings(plan);
+  return compiled;
+}
+
+CompiledLesson compile(std::string_view source) { return buildLesson(parseSource(source)); }
+
+}  // namespace ks::lesson

@@ -1,0 +1,68 @@
+#pragma once
+// The lesson compiler: a readable lesson source (docs/lesson-source.md) turned into the lesson
+// file and its index, and any lesson file and index turned back into source.
+//
+// In a test, a lesson on drive B of a headless PC takes a few lines:
+//
+//   ks::lesson::compileToDrive(R"(
+//   frame text
+//    1|Hello
+//   eof
+//   )", pc.drive('B'), "ABC");            // writes ABC.CBT and ABC.NDX into the drive folder
+//
+// Records meant to be broken are written with the same source (`raw`, out-of-range numbers,
+// `label-count`, `index-patch` ...), so tests of the unusable-lesson stop build them alike.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ks::lesson {
+
+// A mistake in a lesson source, with the number of the source line (from 1) that holds it.
+class SourceError : public std::runtime_error {
+ public:
+  SourceError(int line, const std::string& message)
+      : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line), message_(message) {}
+  int line() const noexcept { return line_; }
+  const std::string& message() const noexcept { return message_; }
+
+ private:
+  int line_;
+  std::string message_;
+};
+
+struct CompiledLesson {
+  std::vector<std::uint8_t> lesson;  // the .CBT file
+  std::vector<std::uint8_t> index;   // the .ndx file
+  // Things an author most likely did not mean (a lesson without "eof", a registration record
+  // that is not record 1); the lesson is written all the same.
+  std::vector<std::string> warnings;
+};
+
+// Compiles source text (UTF-8; characters of code page 437 become its bytes). Raises SourceError.
+CompiledLesson compile(std::string_view source);
+
+// Source that compiles back to exactly these two files, whatever they hold.
+std::string dump(std::span<const std::uint8_t> lesson, std::span<const std::uint8_t> index);
+
+// Compiles the source and writes NAME.CBT and NAME.NDX into the folder (a drive folder of a
+// machine). NAME is a DOS name part of 1 to 8 characters; it is written in upper case.
+// Raises SourceError for the source, std::invalid_argument for a name DOS would refuse and
+// std::filesystem::filesystem_error when the files cannot be written. Returns the compilation.
+CompiledLesson compileToDrive(std::string_view source, const std::filesystem::path& folder,
+                              std::string_view name);
+
+// Writes the two files of a compiled lesson: the lesson at lessonPath and the index beside it,
+// named as the lesson with the extension .NDX. Each file is replaced whole or not at all.
+void writeLessonFiles(const CompiledLesson& compiled, const std::filesystem::path& lessonPath);
+
+// The index that belongs to a lesson file: the file in the same folder with the lesson's base
+// name and the extension .ndx, found as DOS finds names (case-insensitive); the .NDX name when
+// there is none yet.
+std::filesystem::path indexPathFor(const std::filesystem::path& lessonPath);
+
+}  // namespace ks::lesson

@@ -1,0 +1,82 @@
+#pragma once
+// A lesson as its source states it: the settings of the index header, one statement per lesson
+// record in file order, and the label entries in index order. The parser fills it from source,
+// the dumper from the two files; the builder turns it into bytes and the writer into source.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/lesson/lesson_compiler.h"
+
+namespace ks::lesson {
+
+constexpr int INDEX_RECORD_LENGTH = 128;
+constexpr int MAX_LABEL_FIELD = 126;  // at least one 128-byte entry per index record
+
+struct IndexPatch {
+  long position = 1;  // byte position in the index, from 1
+  std::string bytes;
+};
+
+struct LessonSettings {
+  std::int16_t width = 80;  // as the index header stores it; see effectiveWidth
+  std::uint8_t terminator = '~';
+  std::int16_t labelFieldLength = 14;
+  std::uint8_t padding = ' ';  // fills what texts leave of records, label fields and the index
+  std::optional<std::int16_t> labelCount;  // header count when it is not the number of labels
+  std::optional<long> lessonSize;          // the lesson file cut or extended to this size
+  std::optional<long> indexSize;           // the index cut or extended to this size
+  std::vector<IndexPatch> indexPatches;    // bytes laid over the index last
+};
+
+// The record length the presenter reads from a stored width: 0 or less, or above 128, is 80.
+constexpr int effectiveWidth(int storedWidth) {
+  return storedWidth <= 0 || storedWidth > 128 ? 80 : storedWidth;
+}
+
+enum class RecordForm {
+  Line,           // a numbered record: frame line, option, or any other number
+  FrameHeader,    // "mc" text form, or a header number 1001..4999 with its line
+  OptionsHeader,  // "mc" cfmx, or a number 5001..5999 with its option
+  Registration,   // "r=" and the record file's name
+  EndOfLesson,    // "//eof"
+  EndOfBlock,     // "gen"
+  Raw,            // the record's bytes as given
+};
+
+enum FrameType : int { QUESTION_FRAME = 1, TRUE_FALSE_FRAME = 2, MATCHING_FRAME = 3, TEXT_FRAME = 4 };
+
+struct RecordStatement {
+  RecordForm form = RecordForm::Raw;
+  int frameType = 0;         // FrameHeader: 1..4
+  bool numbered = false;     // FrameHeader, OptionsHeader: the binary form with a line
+  std::int16_t number = 0;   // Line: the record's number; headers: the line or option number
+  std::string text;          // bytes after the number (Line, numbered headers), name, or raw bytes
+  bool terminated = true;    // numbered forms: the terminator follows the text when it fits
+  int sourceLine = 0;
+};
+
+struct LabelStatement {
+  std::string text;  // the label field's text (bytes)
+  long record = 0;   // the lesson record at which the label's frame begins
+  bool placed = false;  // the record is the next record statement (written without a number)
+  int sourceLine = 0;
+};
+
+struct LessonPlan {
+  LessonSettings settings;
+  std::vector<RecordStatement> records;
+  std::vector<LabelStatement> labels;
+};
+
+LessonPlan parseSource(std::string_view source);
+std::string writeSource(const LessonPlan& plan);
+
+// The bytes of one record (always the full record length). Raises SourceError for a text that
+// does not fit.
+std::string recordBytes(const RecordStatement& record, const LessonSettings& settings);
+CompiledLesson buildLesson(const LessonPlan& plan);
+
+}  // namespace ks::lesson

@@ -76,7 +76,8 @@ class Console {
   void setWidth(int columns);
   int width() const { return screen().width; }
   // COLOR: foreground 0-31 (16 and up blink), background 0-7, border 0-15. A value of -1
-  // leaves that colour as it is.
+  // leaves that colour as it is. A background 8-15 is taken and shown as 0-7; anything else
+  // outside the ranges raises 5.
   void setColours(int foreground, int background, int border = -1);
   int foreground() const { return screen().foreground; }
   int background() const { return screen().background; }
@@ -85,6 +86,7 @@ class Console {
   // line on, row 25 keeps the labels.
   void clearScreen();
 
+  // LOCATE: row 1-25, column 1-width(); outside raises 5. Shape scan lines 0-31.
   void locate(int row, int column);
   void showCursor(bool visible);
   void setCursorShape(int start, int stop);
@@ -92,6 +94,12 @@ class Console {
   int cursorColumn() const { return screen().cursorColumn; }
 
   // PRINT: writes text at the cursor in the current colours, wrapping at the last column.
+  // Every byte is a character of the code page: codes 1-31 show their pictures (the Enter
+  // glyph, the arrows) rather than moving the cursor. A row filled to its last column holds
+  // the wrap back (pendingWrap) until more text comes, so ending it moves down one row only.
+  // A line ended on row 25 scrolls rows 1-24 like one ended on row 24 and leaves the cursor on
+  // row 24. NextZone writes blanks up to the next of the columns 1, 15, 29, ... and ends the
+  // line when no zone starts on the row.
   void print(std::string_view text, LineEnd end = LineEnd::NewLine);
   // Writes one cell without moving the cursor (for backends and tools).
   void poke(int row, int column, Cell cell);
@@ -102,7 +110,10 @@ class Console {
   // The characters of a row, width() of them (trailing blanks kept).
   std::string rowText(int row) const;
 
-  // KEY OFF / KEY ON and KEY n, text: the label line on row 25.
+  // KEY OFF / KEY ON and KEY n, text: the label line on row 25, drawn on the active adapter.
+  // Each key has eight columns: its number (0 for key 10) and the first six characters of its
+  // text in reverse; an 80-column screen shows ten keys, a 40-column one the first five.
+  // Switching the line off blanks row 25 only when the line was on.
   void setKeyLine(bool on);
   bool keyLineOn() const { return keyLine_; }
   void setKeyText(int key, std::string text);  // key 1-10
@@ -117,7 +128,8 @@ class Console {
   ColourGraphics& graphics() { return graphics_; }
   const ColourGraphics& graphics() const { return graphics_; }
 
-  // Bumped by every change, so a backend redraws only when something changed.
+  // Bumped by every change, so a backend redraws only when something changed. A caller that
+  // changes graphics() memory calls touch() itself.
   std::uint64_t generation() const { return generation_; }
   void touch() { ++generation_; }
 

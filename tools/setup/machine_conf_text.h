@@ -1,0 +1,39 @@
+#pragma once
+// The machine.conf a new machine folder starts with: the defaults written out, so that the
+// owner sees every key that can be changed.
+#include <string_view>
+
+namespace ks::setup {
+
+constexpr std::string_view INITIAL_MACHINE_CONF =
+    "# Kestrune machine: the fixed facts of the PC that KSMENU and KSPLAY run on.\n"
+    "# Lines of key = value; # starts a comment. Every key may be left out: the values below\n"
+    "# are the defaults. Drive X is the folder X beside this file unless drive.X names another.\n"
+    "\n"
+    "# The drive the programs start from.\n"
+    "current_drive = A\n"
+    "\n"
+    "# The display adapters fitted (mono, colour or both), and the one in use at power-on.\n"
+    "displays = both\n"
+    "initial_display = mono\n"
+    "\n"
+    "# Diskette drives (1 to 4), hard disks (0 to 255), memory in KB (16 to 640), model byte (hex).\n"
+    "diskette_drives = 2\n"
+    "hard_disks = 0\n"
+    "memory_kb = 640\n"
+    "model = FF\n"
+    "\n"
+    "# A drive may be any folder, for instance a course of your own on drive B:\n"
+    "# drive.B = /home/you/courses/physics\n"
+    "\n"
+    "# The video-disc player on the first serial port: a serial device, or the pseudo-terminal\n"
+    "# the player simulator prints when it starts. No port when left out.\n"
+    "# com1 = /dev/ttyUSB0\n"
+    "\n"
+    "# A terminal that shows the display not in use (the other adapter's screen).\n"
+    "# second_terminal = /dev/pts/3\n"
+    "\n"
+    "# Sound: sdl (the sound device), wav:PATH (written to a file) or none.\n"
+    "# audio = sdl\n";
+
+}  // namespace ks::setup

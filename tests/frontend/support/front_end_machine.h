@@ -36,6 +36,7 @@ class FrontEndMachine {
   }
 
   HeadlessPc& machine() { return *machine_; }
+  const HeadlessPc& machine() const { return *machine_; }
   Pc& pc() { return machine_->pc(); }
 
   void setRunState(std::uint8_t value) { pc().bios.setRunState(value); }

@@ -4,7 +4,10 @@
 BUILD    ?= build
 ASAN     ?= build-asan
 JOBS     ?= $(shell nproc)
-export KESTRUNE_HOME ?= $(HOME)/.local/share/kestrune
+KESTRUNE_HOME ?= $(HOME)/.local/share/kestrune
+# The programs run inside the machine folder, so a relative folder is made absolute first.
+override KESTRUNE_HOME := $(abspath $(KESTRUNE_HOME))
+export KESTRUNE_HOME
 
 .PHONY: all deps build test run sanitize bench clean
 
@@ -26,9 +29,19 @@ sanitize: deps
 	@cmake --build $(ASAN) -j $(JOBS)
 	@cd $(ASAN) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -E '^e2e\.'
 
+# Makes the machine folder when it is missing (an existing one is kept as it is), then starts
+# KSMENU there; while a program is not built yet, says so and starts what there is.
 run: build
-	@$(BUILD)/ks-setup --home "$(KESTRUNE_HOME)" --bin "$(CURDIR)/$(BUILD)" --courses "$(CURDIR)/$(BUILD)/courses"
-	@cd "$(KESTRUNE_HOME)" && exec "$(KESTRUNE_HOME)/A/KSMENU.EXE"
+	@$(BUILD)/ks-setup --home "$(KESTRUNE_HOME)" --bin "$(abspath $(BUILD))" --courses "$(abspath $(BUILD))/courses"
+	@[ -x "$(BUILD)/ksplay" ] || echo "KSPLAY, the presenter, is not built yet: KSMENU cannot start a lesson."
+	@if [ -x "$(BUILD)/ksmenu" ]; then \
+	  cd "$(KESTRUNE_HOME)" && exec "$(KESTRUNE_HOME)/A/KSMENU.EXE"; \
+	elif [ -x "$(BUILD)/ks-console-demo" ]; then \
+	  echo "KSMENU, the front end, is not built yet: starting the console demo instead."; \
+	  exec "$(BUILD)/ks-console-demo"; \
+	else \
+	  echo "KSMENU, the front end, is not built yet; the machine folder is ready in $(KESTRUNE_HOME)."; \
+	fi
 
 bench: build
 	@bash bench/run.sh $(BUILD)

@@ -29,18 +29,18 @@ std::string dosNamePart(std::string_view name) {
 void replaceFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::filesystem::path temporary = path;
   temporary += ".part";
+  std::error_code error;
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (!out) {
-      std::error_code removeError;
-      std::filesystem::remove(temporary, removeError);
-      throw std::filesystem::filesystem_error("cannot write", temporary,
-                                              std::make_error_code(std::errc::io_error));
-    }
+    if (!out) error = std::make_error_code(std::errc::io_error);
   }
-  std::filesystem::rename(temporary, path);
+  if (!error) std::filesystem::rename(temporary, path, error);
+  if (!error) return;
+  std::error_code ignored;
+  std::filesystem::remove(temporary, ignored);
+  throw std::filesystem::filesystem_error("cannot write", path, error);
 }
 
 // The file of that name in the folder, found as DOS finds names (whatever its case); the name

@@ -34,8 +34,9 @@ struct StagingFolder {
   bool kept = false;
   explicit StagingFolder(const fs::path& home) {
     std::random_device seed;
-    path = home.parent_path() / ("." + home.filename().string() + ".setup-" + std::to_string(seed()));
-    fs::create_directory(path);
+    do {
+      path = home.parent_path() / ("." + home.filename().string() + ".setup-" + std::to_string(seed()));
+    } while (!fs::create_directory(path));
   }
   ~StagingFolder() {
     std::error_code ignored;

@@ -11,20 +11,22 @@ namespace {
 
 std::string varsName(const FrontEnd& frontEnd) { return frontEnd.prompt.programDrive + std::string(VARS_FILE); }
 
-// What the prompt is drawn with when VARS could not be read: plain white on black at the very
-// left, since the settings that would say otherwise are the ones missing.
 void showUnreadablePrompt(FrontEnd& frontEnd) {
+  plainTextSettings(frontEnd);
+  clearScreen(frontEnd);
+  fileTroublePrompt(frontEnd);
+}
+
+}  // namespace
+
+void plainTextSettings(FrontEnd& frontEnd) {
   DisplaySettings& settings = frontEnd.settings;
   settings.foregroundColour = 7;
   settings.backgroundColour = 0;
   frontEnd.brightForeground = 15;
   settings.messageColumn = 1;
   setColours(frontEnd, 7, 0);
-  clearScreen(frontEnd);
-  fileTroublePrompt(frontEnd);
 }
-
-}  // namespace
 
 void loadDisplaySettings(FrontEnd& frontEnd) {
   LocationMark mark(frontEnd.location, Location::LoadDisplaySettings);

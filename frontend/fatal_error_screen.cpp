@@ -1,11 +1,14 @@
+#include "frontend/display_settings_file.h"
 #include "frontend/keys.h"
 #include "frontend/prompts.h"
 #include "frontend/screen_writing.h"
 #include "platform/dos/number_format.h"
+#include "platform/error.h"
 
 namespace ks {
+namespace {
 
-void fatalErrorScreen(FrontEnd& frontEnd, int errorCode, int location) {
+void drawFatalError(FrontEnd& frontEnd, int errorCode, int location) {
   Console& console = frontEnd.pc.console;
   const int column = frontEnd.settings.messageColumn;
   clearScreen(frontEnd);
@@ -19,6 +22,19 @@ void fatalErrorScreen(FrontEnd& frontEnd, int errorCode, int location) {
   writeAt(frontEnd, 7, column, "restart the Presenter program.");
   console.locate(24, column);
   pressEnterLine(frontEnd);
+}
+
+}  // namespace
+
+void fatalErrorScreen(FrontEnd& frontEnd, int errorCode, int location) {
+  // The error may have come from the settings themselves (a VARS with a colour or column the
+  // screen refuses); the screen that reports it must still come up.
+  try {
+    drawFatalError(frontEnd, errorCode, location);
+  } catch (const SystemError&) {
+    plainTextSettings(frontEnd);
+    drawFatalError(frontEnd, errorCode, location);
+  }
   waitForEnter(frontEnd);
   endProgram(frontEnd, true, 1);
 }

@@ -12,9 +12,9 @@ void followForeground(FrontEnd& frontEnd) { frontEnd.brightForeground = frontEnd
 
 int runFrontEnd(Pc& pc) {
   FrontEnd frontEnd(pc);
-  // Every error that no operation traps itself ends here. The description puts this handler
-  // in force only after the drives are counted; before that an error would stop the program
-  // with nothing on the screen to say why, so it covers start-up too.
+  // Every error that no operation traps itself ends here, from the very start: an error before
+  // the drives are counted would otherwise stop the program with nothing on the screen to say
+  // why.
   try {
     startUp(frontEnd);
     runScreens(frontEnd);

@@ -105,5 +105,17 @@ TEST(StartUp, VarsFoundOnAnotherDriveMakesThatTheProgramDrive) {
   EXPECT_EQ(shown.attribute(12, 22), makeAttribute(11, 0));
 }
 
+TEST(StartUp, AnErrorNothingTrapsShowsTheErrorScreenEvenWhenTheSettingsCannotDrawIt) {
+  // A foreground the screen refuses: the opening screen fails with 5.
+  FrontEndMachine m("", "1,1,44,28,99,0,0,22,1\r\n\x1a");
+  m.setRunState(2);
+  EXPECT_TRUE(m.run("").waitingForKey);
+  EXPECT_EQ(m.row(2), "There has been an error that I");
+  EXPECT_EQ(m.row(4), "Kestrune error number 5      300");  // on the main menu
+  const Ending ending = m.run("{Enter}");
+  EXPECT_EQ(ending.status, 1);
+  EXPECT_EQ(m.runState(), 0);
+}
+
 }  // namespace
 }  // namespace ks::test

@@ -93,30 +93,34 @@ TEST(TitleScreen, BoxLabelsAndEnterLineAtBothWidths) {
 }
 
 TEST(TitleScreen, F1ShowsTheHelpThenTheTitleAgainAndF9TheMenu) {
-  FrontEndMachine m;
-  m.setRunState(3);
-  EXPECT_TRUE(m.run("{F1}").waitingForKey);
-  const std::vector<std::pair<int, std::string>> help = {
-      {2, std::string(6, ' ') + "Help - Presenter Program"},
-      {5, "How to Get a Hint"},
-      {6, " * Find a screen that asks a question"},
-      {7, " * Type HINT"},
-      {9, "How to Review"},
-      {10, " * Use PgUp and PgDn keys to go"},
-      {11, "   backward and forward through"},
-      {12, "   screens you've already seen"},
-      {13, " * Use the Home key to go to the"},
-      {14, "   first screen"},
-      {15, " * Use the End key to go to the last"},
-      {16, "   screen that you've seen"},
-      {18, "How to Stop a Lesson"},
-      {19, " * Find a screen that asks a question"},
-      {20, " * Type QUIT"},
-      {22, std::string(10, ' ') + "Press " + std::string(ENTER) + " to continue"},
-  };
-  for (const auto& [r, text] : help) EXPECT_EQ(m.from(r, 22), text) << "row " << r;
-  EXPECT_EQ(m.attribute(5, 22), makeAttribute(15, 0));
-  EXPECT_EQ(m.attribute(6, 23), makeAttribute(7, 0));
+  for (int columns : {80, 40}) {
+    FrontEndMachine m = machineAt(columns);
+    const int c = columns == 80 ? 22 : 3;
+    m.setRunState(3);
+    EXPECT_TRUE(m.run("{F1}").waitingForKey);
+    const std::vector<std::pair<int, std::string>> help = {
+        {2, std::string(6, ' ') + "Help - Presenter Program"},
+        {5, "How to Get a Hint"},
+        {6, " * Find a screen that asks a question"},
+        {7, " * Type HINT"},
+        {9, "How to Review"},
+        {10, " * Use PgUp and PgDn keys to go"},
+        {11, "   backward and forward through"},
+        {12, "   screens you've already seen"},
+        {13, " * Use the Home key to go to the"},
+        {14, "   first screen"},
+        {15, " * Use the End key to go to the last"},
+        {16, "   screen that you've seen"},
+        {18, "How to Stop a Lesson"},
+        {19, " * Find a screen that asks a question"},
+        {20, " * Type QUIT"},
+        {22, std::string(10, ' ') + "Press " + std::string(ENTER) + " to continue"},
+    };
+    for (const auto& [r, text] : help) EXPECT_EQ(m.from(r, c), text) << columns << " columns, row " << r;
+    const int background = columns == 80 ? 0 : 1;
+    EXPECT_EQ(m.attribute(5, c), makeAttribute(15, background));
+    EXPECT_EQ(m.attribute(6, c + 1), makeAttribute(7, background));
+  }
 
   FrontEndMachine back;
   back.setRunState(3);

@@ -1,0 +1,56 @@
+#include "presenter/core/lesson_file.h"
+
+#include <algorithm>
+
+#include "presenter/core/presenter.h"
+
+namespace ks {
+
+void openLessonFile(Presenter& p) {
+  LocationMark here(p.errors.location, Location::OpenLesson);
+  LessonFile& lesson = p.lessonFile;
+  lesson.file = p.pc.dos.openRandomExisting(p.names.lessonDrive + p.names.lessonFileName, p.recordLength());
+  lesson.recordCount = lesson.file->recordCount();
+  lesson.currentRecord.assign(static_cast<std::size_t>(p.recordLength()), ' ');
+}
+
+void closeLessonFile(Presenter& p) {
+  p.lessonFile.file.reset();
+  p.lessonFile.recordCount = 0;
+}
+
+void readRecord(Presenter& p, long record) {
+  LessonFile& lesson = p.lessonFile;
+  if (!lesson.file) throw SystemError(ERR_BAD_FILE_NUMBER, "the lesson file is not open");
+  if (record > lesson.recordCount) {
+    lesson.currentRecord = std::string(END_MARKER);
+    lesson.currentRecord.resize(std::max(END_MARKER.size(), static_cast<std::size_t>(p.recordLength())), ' ');
+    return;
+  }
+  const std::vector<std::uint8_t> bytes = lesson.file->read(record);
+  lesson.currentRecord.assign(bytes.begin(), bytes.end());
+}
+
+std::string recordText(const Presenter& p, int from, int count) {
+  const std::string& record = p.lessonFile.currentRecord;
+  std::string text(static_cast<std::size_t>(std::max(count, 0)), ' ');
+  for (int i = 0; i < count; ++i) {
+    const std::size_t at = static_cast<std::size_t>(from - 1 + i);
+    if (at < record.size()) text[static_cast<std::size_t>(i)] = record[at];
+  }
+  return text;
+}
+
+int recordTag(const Presenter& p) {
+  const std::string tag = recordText(p, 1, 2);
+  return static_cast<std::int16_t>(static_cast<std::uint8_t>(tag[0]) | (static_cast<std::uint8_t>(tag[1]) << 8));
+}
+
+std::string recordLineText(const Presenter& p) {
+  const std::string& record = p.lessonFile.currentRecord;
+  if (record.size() <= 2) return {};
+  const std::string_view text = std::string_view(record).substr(2);
+  return std::string(text.substr(0, text.find(p.index.terminatorChar)));
+}
+
+}  // namespace ks

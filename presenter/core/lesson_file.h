@@ -1,0 +1,39 @@
+#pragma once
+// The lesson file, open for random access as file 1 from start-up until the lesson ends: records
+// of lessonRecordLength bytes, read one at a time into the current record.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/dos/dos.h"
+
+namespace ks {
+
+inline constexpr std::string_view END_MARKER = "//eof";
+
+struct LessonFile {
+  std::unique_ptr<RandomFile> file;  // file 1; empty while closed
+  long recordCount = 0;              // records in the file when it was opened
+  std::string currentRecord;         // the record read last, lessonRecordLength bytes
+};
+
+struct Presenter;
+
+// Opens lessonDrive + lessonFileName with record length W. A lesson file that has gone since it
+// was checked raises 53 (the file is not created).
+void openLessonFile(Presenter& p);
+void closeLessonFile(Presenter& p);
+
+// Reads record n into currentRecord. A lesson that lacks its end marker ends where its file ends:
+// a record past the last one reads as the end marker.
+void readRecord(Presenter& p, long record);
+
+// Bytes from..from+count-1 of the current record (from 1); positions past its end read as blanks.
+std::string recordText(const Presenter& p, int from, int count);
+// The 16-bit signed integer in bytes 1-2 of the current record.
+int recordTag(const Presenter& p);
+// The record's text: from byte 3 up to the first terminatorChar, or to the end of the record.
+std::string recordLineText(const Presenter& p);
+
+}  // namespace ks

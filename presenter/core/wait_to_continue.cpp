@@ -1,0 +1,83 @@
+#include "presenter/core/presenter.h"
+#include "presenter/core/screen_texts.h"
+
+namespace ks {
+namespace {
+
+constexpr int PROMPT_ROW = 25;
+constexpr int WIDE_PROMPT_COLUMN = 68;
+constexpr int NARROW_PROMPT_FROM_RIGHT = 12;
+
+bool answerFrame(const Presenter& p) { return p.cycle.shownType != TEXT_FRAME; }
+bool onNewestPage(const Presenter& p) { return p.history.historyCur == p.history.historyTop; }
+
+void statusAlert(Presenter& p, std::string_view message) {
+  p.status.statusRow = PROMPT_ROW;
+  p.status.statusMessage = std::string(message);
+  alert(p);
+}
+
+void writePrompt(Presenter& p, std::string_view promptText) {
+  p.pc.console.locate(PROMPT_ROW, promptColumn(p));
+  reverseColours(p);
+  p.pc.console.print(promptText, LineEnd::Stay);
+}
+
+void waitForKey(Presenter& p) {
+  normalColours(p);
+  p.pc.console.locate(16, 1);
+  getKey(p);
+}
+
+// Demo preparation takes nothing but Enter here.
+void waitForPreparedEnter(Presenter& p) {
+  for (;;) {
+    waitForKey(p);
+    if (p.keys.keyCode == key::ENTER && p.keys.keyLength == 1) return;
+    statusAlert(p, "Not a valid key in preparing DEMO");
+    pauseThreeSeconds(p);
+    clearStatusRowFull(p);
+  }
+}
+
+void waitForStudent(Presenter& p) {
+  for (;;) {
+    waitForKey(p);
+    if (p.keys.keyCode == key::ENTER && p.keys.keyLength == 1 && onNewestPage(p)) return;
+    if (pageMoveFromPrompt(p)) {
+      goToPage(p);
+      return;
+    }
+    statusAlert(p, p.history.historyCur < p.history.historyTop ? PAGE_KEYS_HINT : WRONG_KEY_TEXT);
+  }
+}
+
+}  // namespace
+
+int promptColumn(const Presenter& p) {
+  return p.handover.screenColumns == 80 ? WIDE_PROMPT_COLUMN : p.recordLength() - NARROW_PROMPT_FROM_RIGHT;
+}
+
+void waitToContinue(Presenter& p) {
+  LocationMark here(p.errors.location, Location::ContinuePrompt);
+  if (p.continuePrompt.skipContinue) {
+    p.continuePrompt.skipContinue = false;
+    return;
+  }
+  if (p.demo.preparationOn) demoPromptStarts(p);
+  if (answerFrame(p) && p.keys.pageKey) return;
+  // A key typed during the frame must not pass the prompt by itself.
+  p.pc.keyboard.flush();
+  p.status.statusRow = PROMPT_ROW;
+  clearStatusRow(p);
+  // An older page of the review shows no prompt: only the page keys lead on from it.
+  if (onNewestPage(p)) writePrompt(p, p.demo.playbackOn ? DEMO_BANNER : PRESS_ENTER_TEXT);
+  if (p.demo.preparationOn) {
+    waitForPreparedEnter(p);
+    demoRecordEnter(p);
+    return;
+  }
+  waitForStudent(p);
+}
+
+}  // namespace ks

@@ -17,7 +17,7 @@ TerminalSize sizeOf(int fd) {
 }
 
 // The state before the signal handlers exist: the constructor's first steps.
-TerminalState openTerminals(std::string_view secondTerminal, bool linuxConsole, bool& ownsInput) {
+TerminalState openTerminals(int secondTerminal, bool linuxConsole, bool& ownsInput) {
   TerminalState state;
   state.linuxConsole = linuxConsole;
   if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
@@ -25,19 +25,14 @@ TerminalState openTerminals(std::string_view secondTerminal, bool linuxConsole, 
     state.outputFd = STDOUT_FILENO;
   } else {
     state.inputFd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (state.inputFd < 0) throw std::runtime_error("this program needs a terminal");
+    if (state.inputFd < 0) {
+      if (secondTerminal >= 0) ::close(secondTerminal);
+      throw std::runtime_error("this program needs a terminal");
+    }
     state.outputFd = state.inputFd;
     ownsInput = true;
   }
-  if (!secondTerminal.empty()) {
-    const std::string path(secondTerminal);
-    state.secondFd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (state.secondFd < 0) {
-      const std::string reason = std::strerror(errno);
-      if (ownsInput) ::close(state.inputFd);
-      throw std::runtime_error("cannot open the second terminal " + path + ": " + reason);
-    }
-  }
+  state.secondFd = secondTerminal;
   if (::tcgetattr(state.inputFd, &state.original) == 0) {
     state.raw = rawModeOf(state.original);
     state.haveTermios = true;
@@ -47,7 +42,17 @@ TerminalState openTerminals(std::string_view secondTerminal, bool linuxConsole, 
 
 }  // namespace
 
-TerminalSession::TerminalSession(std::string_view secondTerminal, bool linuxConsole)
+int openSecondTerminal(const std::string& device) {
+  const int fd = ::open(device.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open the second terminal " + device + ": " + std::strerror(errno));
+  if (!::isatty(fd)) {
+    ::close(fd);
+    throw std::runtime_error("the second terminal " + device + " is not a terminal");
+  }
+  return fd;
+}
+
+TerminalSession::TerminalSession(int secondTerminal, bool linuxConsole)
     : state_(openTerminals(secondTerminal, linuxConsole, ownsInput_)), signals_(state_) {
   TerminalSignals::Hold hold;
   takeTerminals(state_);

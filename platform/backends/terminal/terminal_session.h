@@ -11,12 +11,16 @@
 
 namespace ks {
 
+// Opens the device of a second terminal for the display not in use; throws std::runtime_error
+// naming the device and the reason when it cannot.
+int openSecondTerminal(const std::string& device);
+
 class TerminalSession {
  public:
-  // The terminal on standard input and output, or /dev/tty when they are not one; the second
-  // terminal's device path may be empty. Throws std::runtime_error without a terminal, or when
-  // the second one cannot be opened.
-  TerminalSession(std::string_view secondTerminal, bool linuxConsole);
+  // The terminal on standard input and output, or /dev/tty when they are not one, and the second
+  // terminal (an open descriptor the session takes over, or -1). Throws std::runtime_error
+  // when there is no terminal.
+  TerminalSession(int secondTerminal, bool linuxConsole);
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;

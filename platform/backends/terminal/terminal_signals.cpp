@@ -59,24 +59,38 @@ struct SignalHandlers {
     errno = saved;
   }
 
+  // Ctrl-Z: the terminal goes back to the shell, then the process stops; a continue that came
+  // while the terminal was being given back (the shell saw another process of the job stop
+  // first) cancels the stop.
   static void onSuspend(int) noexcept {
     TerminalSignals* s = active.load();
     const int saved = errno;
+    const sig_atomic_t continuesBefore = s ? s->continues_ : 0;
     if (s && s->state_.taken) {
       giveBackTerminals(s->state_);
       s->suspended_ = 1;
     }
-    dieBy(SIGTSTP);  // stops here until continued
+    if (s && s->continues_ != continuesBefore) {
+      onContinue(SIGCONT);
+    } else {
+      dieBy(SIGTSTP);  // stops here until continued
+    }
     install(SIGTSTP, onSuspend, SA_RESTART);
     errno = saved;
   }
 
+  // The terminal is taken again only by a process in the foreground; one continued in the
+  // background takes it when it next draws, which stops it until it is brought to the front.
   static void onContinue(int) noexcept {
     TerminalSignals* s = active.load();
     if (!s) return;
     const int saved = errno;
-    if (s->suspended_ || s->state_.taken) takeTerminals(s->state_);
-    s->suspended_ = 0;
+    s->continues_ = s->continues_ + 1;
+    const bool foreground = ::tcgetpgrp(s->state_.inputFd) == ::getpgrp();
+    if (foreground && (s->suspended_ || s->state_.taken)) {
+      takeTerminals(s->state_);
+      s->suspended_ = 0;
+    }
     s->redraw_ = 1;
     wake(*s);
     errno = saved;

@@ -50,6 +50,7 @@ class TerminalSignals {
   volatile sig_atomic_t interrupt_ = 0;
   volatile sig_atomic_t redraw_ = 0;
   volatile sig_atomic_t suspended_ = 0;
+  volatile sig_atomic_t continues_ = 0;
   struct sigaction previous_[NSIG]{};
 };
 

@@ -55,8 +55,14 @@ void takeTerminals(TerminalState& state) noexcept {
   errno = saved;
 }
 
+// The shell may have taken the terminal already (another process of the job stopped first, or
+// this one ends in the background): SIGTTOU is held off so that giving back never stops us.
 void giveBackTerminals(TerminalState& state) noexcept {
   const int saved = errno;
+  sigset_t ttou, previous;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &previous);
   if (state.linuxConsole) {
     send(state.outputFd, LEAVE_LINUX_CONSOLE);
     send(state.secondFd, LEAVE_LINUX_CONSOLE);
@@ -65,6 +71,7 @@ void giveBackTerminals(TerminalState& state) noexcept {
     send(state.secondFd, LEAVE);
   }
   if (state.haveTermios) ::tcsetattr(state.inputFd, TCSANOW, &state.original);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
   state.taken = 0;
   errno = saved;
 }

@@ -1,0 +1,137 @@
+#include "platform/backends/terminal/terminal_main.h"
+
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/backends/terminal/terminal_display.h"
+#include "platform/backends/terminal/terminal_keyboard.h"
+#include "platform/backends/terminal/terminal_session.h"
+#include "platform/dos/exec_starter.h"
+#include "platform/machine/bios.h"
+#include "platform/machine/machine_config.h"
+#include "platform/program_end.h"
+#include "platform/real_clock.h"
+#include "platform/speaker.h"
+
+namespace ks {
+namespace {
+
+constexpr int STATUS_BAD_CONFIG = 2;
+constexpr int STATUS_FAILED = 1;
+constexpr std::uint8_t DISPLAY_BITS = 0x30;
+constexpr std::uint8_t COLOUR_40_BITS = 0x10;
+constexpr std::uint8_t MONO_BITS = 0x30;
+
+std::string_view environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// The adapter the equipment byte names, in the width it names, as the BIOS sets it up.
+void selectStartingAdapter(Console& console, const Bios& bios) {
+  console.setCrtRegisters(bios.crtRegisters());
+  const std::uint8_t bits = bios.equipment() & DISPLAY_BITS;
+  if (bits == MONO_BITS) {
+    console.selectAdapter(Adapter::Mono);
+    return;
+  }
+  console.selectAdapter(Adapter::Colour);
+  console.setWidth(bits == COLOUR_40_BITS ? 40 : 80);
+}
+
+// The second terminal if machine.conf names one; a device that cannot be opened is reported and
+// the program goes on with one terminal, as a PC goes on with its second monitor switched off.
+int secondTerminalOf(const MachineConfig& config) {
+  if (config.secondTerminal.empty()) return -1;
+  try {
+    return openSecondTerminal(config.secondTerminal);
+  } catch (const std::runtime_error& e) {
+    std::cerr << e.what() << '\n';
+    return -1;
+  }
+}
+
+// The beep of a machine without audio: the terminal's bell.
+class TerminalBell : public AudioOut {
+ public:
+  explicit TerminalBell(TerminalDisplay& display) : display_(display) {}
+  void play(std::span<const Tone>, std::chrono::milliseconds) override {}
+  void bell() override { display_.ring(); }
+  bool hasDevice() const override { return false; }
+
+ private:
+  TerminalDisplay& display_;
+};
+
+struct RunResult {
+  int status = 0;
+  std::optional<std::string> failure;
+};
+
+RunResult runOnTerminal(int (*program)(Pc&), const MachineConfig& config) {
+  Bios bios(config.home / "bios", config);
+  Console console;
+  selectStartingAdapter(console, bios);
+  Dos dos(config.drives, config.currentDrive);
+
+  const std::string_view term = environment("TERM");
+  TerminalSession session(secondTerminalOf(config), term == "linux");
+  TerminalDisplay display(console, session, colourDepthFor(environment("COLORTERM"), term),
+                          term == "linux" ? CursorShapes::LinuxConsole : CursorShapes::Decscusr);
+  TerminalKeyboard keyboard(session, display);
+  RealClock clock([&session, &display] {
+    if (session.signals().interruptSignal() != 0) throw ProgramInterrupted{};
+    display.present();
+  });
+  TerminalBell audio(display);
+  Speaker speaker(clock, audio);
+  ExecStarter starter([&session, &display] {
+    display.present();
+    session.giveBack();
+  });
+  Pc pc{config, console, keyboard, clock, speaker, dos, bios, starter};
+  try {
+    return {program(pc), std::nullopt};
+  } catch (const ProgramEnd& end) {
+    return {end.status, std::nullopt};
+  } catch (const ProgramInterrupted&) {
+    const int signal = session.signals().interruptSignal();
+    try {
+      bios.setRunState(0);
+    } catch (const std::exception& e) {
+      return {STATUS_FAILED, std::string("cannot keep the run state: ") + e.what()};
+    }
+    return {128 + (signal != 0 ? signal : SIGINT), std::nullopt};
+  }
+}
+
+}  // namespace
+
+int runInTerminal(int (*program)(Pc&)) {
+  MachineConfig config;
+  try {
+    config = loadMachineConfig(defaultMachineHome());
+  } catch (const ConfigError& e) {
+    std::cerr << e.what() << '\n';
+    return STATUS_BAD_CONFIG;
+  }
+  // The session is over (the terminal given back) by the time anything is printed here.
+  RunResult result;
+  try {
+    result = runOnTerminal(program, config);
+  } catch (const std::exception& e) {
+    result = {STATUS_FAILED, e.what()};
+  } catch (const ProgramStarted& started) {
+    result = {STATUS_FAILED, "a program start that did not replace this one: " + started.program.string()};
+  } catch (...) {
+    result = {STATUS_FAILED, "an unexpected error"};
+  }
+  if (result.failure) std::cerr << *result.failure << '\n';
+  return result.status;
+}
+
+}  // namespace ks

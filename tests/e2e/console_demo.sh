@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The console demonstration in a real terminal (tmux): glyphs drawn, named keys decoded and
+# echoed, typing in a field, a too-small terminal, Ctrl-Z and fg, Esc twice, F10, Ctrl-C ending the
+# program with run state 0, the other display on a second terminal, and the terminal given back
+# each time.
+# Usage: console_demo.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+
+build=${1:?build folder}
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "console_demo: tmux is not installed; skipped"
+  exit 0
+fi
+demo=""
+for candidate in "$build/ks-console-demo" "$build/programs/ks-console-demo"; do
+  if [ -x "$candidate" ]; then
+    demo=$(cd "$(dirname "$candidate")" && pwd)/ks-console-demo
+    break
+  fi
+done
+[ -n "$demo" ] || { echo "console_demo: ks-console-demo is not built in $build" >&2; exit 1; }
+
+home=$(mktemp -d)
+socket="ks-console-demo-$$"
+tmx() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tmx kill-server 2>/dev/null || true
+  rm -rf "$home"
+}
+trap cleanup EXIT
+mkdir -p "$home/A" "$home/B"
+
+failures=0
+screen() { tmx capture-pane -p -t "${1:-demo:0}"; }
+# Waits (up to ten seconds) until the pane shows the text (grep options first, such as -E).
+wait_for() {
+  local mode=-F
+  if [ "$1" = -E ]; then mode=-E; shift; fi
+  local text=$1 pane=${2:-demo:0}
+  for _ in $(seq 100); do
+    screen "$pane" | grep -q $mode -- "$text" && return 0
+    sleep 0.1
+  done
+  echo "FAIL: never saw '$text' on $pane; the screen was:" >&2
+  screen "$pane" | grep -v "^$" >&2
+  failures=$((failures + 1))
+  return 0
+}
+expect_absent() {
+  if screen | grep -qF -- "$1"; then
+    echo "FAIL: '$1' is still on the screen" >&2
+    failures=$((failures + 1))
+  fi
+}
+# The shell's prompt tells the status of the last command, so the demo runs alone as its job.
+start_demo() {
+  tmx send-keys -t demo:0 "clear; \"$demo\"" Enter
+  wait_for "Console demonstration: colour display"
+}
+# The shell's terminal is back in its normal mode: line editing and echo.
+expect_terminal_given_back() {
+  tmx send-keys -t demo:0 "clear; stty -a | tr ' ' '\n' | grep -xE -- '-?(icanon|echo)' | tr '\n' ' '; echo" Enter
+  wait_for "icanon echo"
+}
+
+tmx new-session -d -s demo -x 80 -y 25 "env -i HOME=\"$HOME\" PATH=\"$PATH\" TERM=screen KESTRUNE_HOME=\"$home\" PS1='status=\$? \$ ' bash --norc --noprofile"
+wait_for 'status=0 $'
+start_demo
+
+# Every glyph of the code page, control-code pictures included.
+for glyphs in "☺ ☻ ♥ ♦ ♣ ♠ • ◘ ○ ◙ ♂ ♀ ♪ ♫ ☼ ► ◄" "~ ⌂" "Ç ü é â ä" "░ ▒ ▓ │ ┤" "╔ ╩ ╦ ╠ ═ ╬" "α ß Γ π Σ" "√ ⁿ ² ■"; do
+  wait_for "$glyphs"
+done
+
+# Named keys, each echoed as the PC gives it.
+while read -r key echo; do
+  tmx send-keys -t demo:0 "$key"
+  wait_for "Key:  $echo"
+done <<'KEYS'
+Up NUL 72  Up
+F1 NUL 59  F1
+PgDn NUL 81  PgDn
+Home NUL 71  Home
+End NUL 79  End
+PgUp NUL 73  PgUp
+Left NUL 75  Left
+Right NUL 77  Right
+Down NUL 80  Down
+DC NUL 83  Del
+F5 NUL 63  F5
+Enter 13  Enter
+BSpace 8  Backspace
+Tab 9  Tab
+q 113  q
+KEYS
+
+# Typing in the field, with Backspace.
+tmx send-keys -t demo:0 h e l l o BSpace
+wait_for -E "Type: qhell *$"
+wait_for "Keys: Tab q h e l l o Backspace"
+
+# A terminal too small for the screen, then large enough again.
+tmx resize-window -t demo:0 -x 60 -y 20
+wait_for "Please make this terminal larger"
+tmx resize-window -t demo:0 -x 90 -y 28
+wait_for -E "Type: qhell *$"
+expect_absent "Please make this terminal larger"
+
+# Ctrl-Z hands the terminal to the shell; fg brings the whole screen back.
+tmx send-keys -t demo:0 C-z
+wait_for "Stopped"
+tmx send-keys -t demo:0 fg Enter
+wait_for -E "Type: qhell *$"
+wait_for "α ß Γ π Σ"
+
+# Esc twice quits with status 0, the terminal given back.
+tmx send-keys -t demo:0 Escape Escape
+wait_for "status=0 $"
+expect_terminal_given_back
+
+# Ctrl-C ends the program as an interrupted program ends: run state 0, status 130.
+python3 - "$home/bios" <<'PY'
+import sys
+area = bytearray(256 + 18)
+area[0x10] = 0x30   # monochrome display in use
+area[0xF0] = 2      # the run state a program left
+open(sys.argv[1], "wb").write(area)
+PY
+start_demo
+tmx send-keys -t demo:0 C-c
+wait_for "status=130 $"
+run_state=$(od -An -tx1 -j240 -N1 "$home/bios" | tr -d ' ')
+if [ "$run_state" != "00" ]; then
+  echo "FAIL: run state after Ctrl-C is $run_state, not 00" >&2
+  failures=$((failures + 1))
+fi
+expect_terminal_given_back
+
+# The display not in use shows on a second terminal; F10 quits.
+tmx new-window -d -t demo:1 "sleep 600"
+second_tty=$(tmx display -p -t demo:1 '#{pane_tty}')
+echo "second_terminal = $second_tty" > "$home/machine.conf"
+start_demo
+wait_for "This display is not in use now." demo:1
+tmx send-keys -t demo:0 F2
+wait_for "Console demonstration: monochrome display"
+wait_for "This display is not in use now." demo:1
+tmx send-keys -t demo:0 F10
+wait_for "status=0 $"
+expect_terminal_given_back
+
+if [ "$failures" -ne 0 ]; then
+  echo "console_demo: $failures failures" >&2
+  exit 1
+fi
+echo "console_demo: passed"

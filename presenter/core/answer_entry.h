@@ -1,14 +1,12 @@
 #pragma once
-// The texts of one entry on an answer frame, from the editor to the judges.
+// The entry typed on an answer frame, as the answer line reader hands it to the judges.
 #include <string>
 
 namespace ks {
 
 struct AnswerEntry {
-  std::string entryText;    // as the editor returns it: trailing blanks cut, a blank field is one blank
-  std::string lowerEntry;   // entryText with A-Z folded to a-z
-  std::string answerText;   // entryText after the lesson's and the frame's normalisation
-  std::string answerShown;  // what judging shows again of the answer
+  std::string entryText;   // as the editor returns it: trailing blanks cut, a blank field is one blank
+  std::string lowerEntry;  // entryText with A-Z folded to a-z
 };
 
 }  // namespace ks

@@ -1,9 +1,9 @@
 #pragma once
 // What the frame cycle asks of the question judges: the question state of a new frame, the
 // matching set-up and prompt, the hint count, and one judge for each kind of answer frame.
-// The judges read the entry from the presenter's AnswerEntry (entryText, lowerEntry and the
-// answerText the cycle has just normalised) and leave their outcome in its FlowState
-// (askAgain, questionDone, branchState).
+// The judges read the entry from the presenter's AnswerEntry (entryText, lowerEntry) and the
+// answerText the cycle has just normalised into the question state, and leave their outcome in
+// its FlowState (askAgain, questionDone, branchState).
 namespace ks {
 
 struct Presenter;

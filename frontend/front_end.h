@@ -4,7 +4,9 @@
 #include "frontend/colour_selector.h"
 #include "frontend/display_adapters.h"
 #include "frontend/error_location.h"
+#include "frontend/lesson_chooser.h"
 #include "frontend/prompt_context.h"
+#include "frontend/registration.h"
 #include "platform/pc.h"
 #include "shared/display_settings.h"
 
@@ -19,6 +21,8 @@ struct FrontEnd {
   PromptContext prompt;
   DisplayAdapters displays;
   ColourSelector selector;
+  LessonChooser chooser;
+  Registration registration;     // what the chosen lesson hands the presenter
   Location location = Location::StartUp;  // where an error that escapes is reported
 };
 

@@ -1,4 +1,6 @@
+#include "frontend/lesson_chooser.h"
 #include "frontend/prompts.h"
+#include "frontend/registration.h"
 #include "frontend/screens.h"
 #include "frontend/start_up.h"
 #include "shared/run_state.h"
@@ -22,9 +24,13 @@ Screen firstScreen(FrontEnd& frontEnd) {
   }
 }
 
-// Enter on the title screen: the lesson chooser and the start of the presenter belong here.
-// Until they exist the title screen comes back.
-Screen takeLesson(FrontEnd&) { return Screen::Title; }
+// Enter on the title screen: the lesson chooser, and the presenter once a lesson is accepted.
+// A student who gives up comes back to the title screen.
+Screen takeLesson(FrontEnd& frontEnd) {
+  chooseLesson(frontEnd);
+  if (!frontEnd.prompt.backOut) startPresenter(frontEnd);
+  return Screen::Title;
+}
 
 }  // namespace
 

@@ -149,8 +149,23 @@ FieldReader Dos::openInput(std::string_view dosName) const {
   return FieldReader(std::move(bytes));
 }
 
+void Dos::setWriteProtected(char drive, bool on) {
+  if (on) {
+    writeProtected_.insert(upper(drive));
+  } else {
+    writeProtected_.erase(upper(drive));
+  }
+}
+
+void Dos::checkWritable(const DosName& name) const {
+  const char drive = name.drive == 0 ? currentDrive_ : name.drive;
+  if (writeProtected_.contains(drive)) throw SystemError(ERR_WRITE_PROTECTED, std::string(1, drive) + ": write-protected");
+}
+
 std::unique_ptr<FieldWriter> Dos::openOutput(std::string_view dosName, bool append) const {
-  return std::make_unique<FieldWriter>(resolve(dosName), append);
+  std::filesystem::path path = resolve(dosName);
+  checkWritable(parseDosName(dosName));
+  return std::make_unique<FieldWriter>(path, append);
 }
 
 std::unique_ptr<RandomFile> Dos::openRandom(std::string_view dosName, int recordLength) const {
@@ -166,6 +181,7 @@ std::unique_ptr<RandomFile> Dos::openRandomExisting(std::string_view dosName, in
 void Dos::remove(std::string_view dosName) const {
   std::filesystem::path path = resolve(dosName);
   if (!isRegularFile(path)) throw SystemError(ERR_FILE_NOT_FOUND, path.string());
+  checkWritable(parseDosName(dosName));
   if (::unlink(path.c_str()) != 0) raiseOsError(errno, true, path);
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -137,11 +138,17 @@ class Dos {
   std::vector<std::string> list(std::string_view pattern) const;
   // Starts d:NAME.EXE in place of this program. Raises 53 when the file is missing.
   void startProgram(std::string_view dosName, ProgramStarter& starter) const;
+  // The write-protect tab of the diskette in a drive. While it is on, opening a file of the
+  // drive for output and deleting one raise 70, as on the PC. A read-only host folder does the
+  // same for an ordinary user but not for root, so tests that must see 70 turn the tab on.
+  void setWriteProtected(char drive, bool on);
 
  private:
   std::filesystem::path driveFolder(char drive) const;  // raises 71 when it is not ready
+  void checkWritable(const DosName& name) const;        // raises 70 behind a write-protect tab
   std::map<char, std::filesystem::path> drives_;
   char currentDrive_;
+  std::set<char> writeProtected_;
 };
 
 // Turns an operating-system error number into the system's ErrorCode.

@@ -119,13 +119,10 @@ wait_for "status=0 $"
 expect_terminal_given_back
 
 # Ctrl-C ends the program as an interrupted program ends: run state 0, status 130.
-python3 - "$home/bios" <<'PY'
-import sys
-area = bytearray(256 + 18)
-area[0x10] = 0x30   # monochrome display in use
-area[0xF0] = 2      # the run state a program left
-open(sys.argv[1], "wb").write(area)
-PY
+# A BIOS file with the monochrome display in use (10h) and run state 2 (F0h) left by a program.
+head -c 274 /dev/zero >"$home/bios"
+printf '\060' | dd of="$home/bios" bs=1 seek=16 conv=notrunc status=none
+printf '\002' | dd of="$home/bios" bs=1 seek=240 conv=notrunc status=none
 start_demo
 tmx send-keys -t demo:0 C-c
 wait_for "status=130 $"

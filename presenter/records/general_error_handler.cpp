@@ -30,7 +30,7 @@ int messageColumnOnScreen(const Presenter& p) {
 }
 
 void writeErrorScreen(Presenter& p, int errorCode) {
-  const int column = messageColumnOnScreen(p);
+  const int column = p.handover.messageColumn;
   int row = 1;
   for (std::string_view line : ERROR_LINES_BEFORE_CODE) writeAt(p, row++, column, line);
   const std::string codeLine = std::string(ERROR_CODE_WORDS) + printNumber(errorCode) + " " +
@@ -55,13 +55,14 @@ void writeChainFailure(Presenter& p) {
 }  // namespace
 
 void generalErrorHandler(Presenter& p, int errorCode) {
+  p.handover.messageColumn = messageColumnOnScreen(p);
   if (errorCode == ERR_RETURN_WITHOUT_CALL && p.chain.chainStartUnderway) {
     writeChainFailure(p);
   } else {
     writeErrorScreen(p, errorCode);
   }
   // From here no handler is in force: an error now ends the program with the platform's report.
-  p.pc.console.locate(20, messageColumnOnScreen(p));
+  p.pc.console.locate(20, p.handover.messageColumn);
   pressEnterToContinue(p);
   clearRunState(p);
   throw ProgramEnd{1};

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The console demonstration in a real terminal (tmux): glyphs drawn, named keys decoded and
-# echoed, typing in a field, a too-small terminal, Ctrl-Z and fg, Esc twice, F10, Ctrl-C ending the
+# echoed, the beep as the terminal's bell, typing in a field, a too-small terminal, Ctrl-Z and fg, Esc twice, F10, Ctrl-C ending the
 # program with run state 0, the other display on a second terminal, and the terminal given back
 # each time.
 # Usage: console_demo.sh BUILD_DIR SOURCE_DIR
@@ -29,6 +29,8 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -p "$home/A" "$home/B"
+# No audio device: a beep rings the terminal's bell.
+echo "audio = none" >"$home/machine.conf"
 
 failures=0
 screen() { tmx capture-pane -p -t "${1:-demo:0}"; }
@@ -94,6 +96,12 @@ Tab 9  Tab
 q 113  q
 KEYS
 
+# F1 beeps, and with no audio device that is the terminal's bell.
+if [ "$(tmx display -p -t demo:0 '#{window_bell_flag}')" != 1 ]; then
+  echo "FAIL: the beep did not ring the terminal's bell" >&2
+  failures=$((failures + 1))
+fi
+
 # Typing in the field, with Backspace.
 tmx send-keys -t demo:0 h e l l o BSpace
 wait_for -E "Type: qhell *$"
@@ -136,7 +144,7 @@ expect_terminal_given_back
 # The display not in use shows on a second terminal; F10 quits.
 tmx new-window -d -t demo:1 "sleep 600"
 second_tty=$(tmx display -p -t demo:1 '#{pane_tty}')
-echo "second_terminal = $second_tty" > "$home/machine.conf"
+echo "second_terminal = $second_tty" >>"$home/machine.conf"
 start_demo
 wait_for "This display is not in use now." demo:1
 tmx send-keys -t demo:0 F2

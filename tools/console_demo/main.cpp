@@ -1,7 +1,7 @@
 // ks-console-demo: the console as a terminal shows it. Draws every glyph of the code page and every
 // colour, echoes each key as the PC gives it ("NUL 72  Up"), and lets the adapter, width, colour
-// burst, border, picture position and cursor shape be changed from the keyboard. F10, or Esc
-// twice, quits.
+// burst, border, picture position and cursor shape be changed from the keyboard; F1 beeps. F10,
+// or Esc twice, quits.
 #include <algorithm>
 #include <array>
 #include <deque>
@@ -126,13 +126,13 @@ void drawKeys(Console& console, const DemoState& state) {
 void drawHelp(Console& console, bool wide) {
   if (wide) {
     write(console, 21, 1, "F2 monochrome/colour  F3 40/80 columns  F4 colour burst  F5 border colour", LABEL);
-    write(console, 22, 1, "F6/F7 picture left/right  F8/F9 up/down  Ins insert cursor", LABEL);
+    write(console, 22, 1, "F6/F7 picture left/right  F8/F9 up/down  Ins insert cursor  F1 beep", LABEL);
     write(console, 23, 1, "F10 or Esc twice: quit", LABEL);
     return;
   }
   write(console, 21, 1, "F2 mono/colour  F3 40/80  F4 burst", LABEL);
   write(console, 22, 1, "F5 border  F6-F9 move picture", LABEL);
-  write(console, 23, 1, "Ins cursor  F10 or Esc Esc: quit", LABEL);
+  write(console, 23, 1, "Ins cursor  F1 beep  F10/Esc Esc: quit", LABEL);
 }
 
 void drawActive(Console& console, const DemoState& state) {
@@ -218,6 +218,7 @@ int runConsoleDemo(Pc& pc) {
     const bool extended = key.size() == 2 && key[0] == '\0';
     state.escapesInARow = !extended && key[0] == key::ESC ? state.escapesInARow + 1 : 0;
     if (state.escapesInARow == 2 || (extended && key[1] == scan::F10)) return 0;
+    if (extended && key[1] == scan::F1) pc.speaker.beep();
     if (extended) {
       if (applyExtendedKey(state, static_cast<unsigned char>(key[1]))) applyMode(console, state);
     } else {

@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/audio/audio_out.h"
 #include "platform/backends/terminal/terminal_display.h"
 #include "platform/backends/terminal/terminal_keyboard.h"
 #include "platform/backends/terminal/terminal_session.h"
@@ -55,18 +57,6 @@ int secondTerminalOf(const MachineConfig& config) {
   }
 }
 
-// The beep of a machine without audio: the terminal's bell.
-class TerminalBell : public AudioOut {
- public:
-  explicit TerminalBell(TerminalDisplay& display) : display_(display) {}
-  void play(std::span<const Tone>, std::chrono::milliseconds) override {}
-  void bell() override { display_.ring(); }
-  bool hasDevice() const override { return false; }
-
- private:
-  TerminalDisplay& display_;
-};
-
 struct RunResult {
   int status = 0;
   std::optional<std::string> failure;
@@ -87,8 +77,9 @@ RunResult runOnTerminal(int (*program)(Pc&), const MachineConfig& config) {
     if (session.signals().interruptSignal() != 0) throw ProgramInterrupted{};
     display.present();
   });
-  TerminalBell audio(display);
-  Speaker speaker(clock, audio);
+  // Without an audio device the beep is the terminal's bell.
+  const std::unique_ptr<AudioOut> audio = makeAudioOut(config, [&display] { display.ring(); });
+  Speaker speaker(clock, *audio);
   ExecStarter starter([&session, &display] {
     display.present();
     session.giveBack();

@@ -7,11 +7,17 @@
 set -euo pipefail
 
 build=${1:-build}
-output_bench="$build/bench/bench_terminal_output"
-idle_bench="$build/bench/bench_terminal_idle"
-for program in "$output_bench" "$idle_bench"; do
-  [ -x "$program" ] || { echo "console figures: $program is not built" >&2; exit 1; }
-done
+# A benchmark program, wherever the build puts programs.
+program() {
+  local candidate
+  for candidate in "$build/$1" "$build/bench/$1"; do
+    [ -x "$candidate" ] && { echo "$candidate"; return; }
+  done
+  echo "console figures: $1 is not built in $build" >&2
+  exit 1
+}
+output_bench=$(program bench_terminal_output)
+idle_bench=$(program bench_terminal_idle)
 work=$(mktemp -d)
 socket="ks-console-figures-$$"
 cleanup() {

@@ -1,0 +1,135 @@
+#include "tools/setup/student_roster.h"
+
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <set>
+
+#include "platform/dos/number_format.h"
+#include "platform/error.h"
+
+namespace ks::setup {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view USAGE =
+    "usage: ks-roster ROSTER RECORD_FILE\n"
+    "  Writes a course's student record file from a roster: one student a line, the student\n"
+    "  number and then the text kept in the record (up to 20 characters); # starts a comment.\n";
+
+std::string_view trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+bool isNumber(std::string_view word) {
+  if (word.empty()) return false;
+  std::size_t digits = 0;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char c = word[i];
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if (!(c == '.' || (i == 0 && (c == '-' || c == '+')))) {
+      return false;
+    }
+  }
+  return digits > 0 && word.find('.') == word.rfind('.');
+}
+
+RosterEntry parseLine(std::string_view line, int lineNumber) {
+  const auto gap = line.find_first_of(" \t");
+  const std::string_view word = line.substr(0, gap);
+  if (!isNumber(word)) throw RosterError(lineNumber, "\"" + std::string(word) + "\" is not a student number");
+  RosterEntry entry;
+  entry.studentNumber = numberValue(word);
+  if (gap != std::string_view::npos) entry.text = std::string(trimmed(line.substr(gap)));
+  if (entry.text.size() > REGISTRATION_TEXT_LENGTH)
+    throw RosterError(lineNumber, "the text after the number is longer than " + std::to_string(REGISTRATION_TEXT_LENGTH) +
+                                      " characters");
+  return entry;
+}
+
+std::string readWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+std::vector<RosterEntry> parseRoster(std::string_view roster) {
+  std::vector<RosterEntry> students;
+  std::set<double> seen;
+  int lineNumber = 0;
+  while (!roster.empty()) {
+    const auto end = roster.find('\n');
+    const std::string_view line = trimmed(roster.substr(0, end));
+    roster = end == std::string_view::npos ? std::string_view{} : roster.substr(end + 1);
+    ++lineNumber;
+    if (line.empty() || line.front() == '#') continue;
+    RosterEntry entry = parseLine(line, lineNumber);
+    // The lookup takes the first record that holds a number, so a second one could never be used.
+    if (!seen.insert(entry.studentNumber).second)
+      throw RosterError(lineNumber, "student number " + std::string(trimmed(line.substr(0, line.find_first_of(" \t")))) +
+                                        " is listed twice");
+    students.push_back(std::move(entry));
+  }
+  return students;
+}
+
+std::vector<std::uint8_t> recordFileBytes(const std::vector<RosterEntry>& students) {
+  std::vector<std::uint8_t> bytes;
+  const auto add = [&bytes](const RecordBytes& record) { bytes.insert(bytes.end(), record.begin(), record.end()); };
+  add(encodeRecordFileHeader({static_cast<double>(students.size())}));
+  for (const RosterEntry& student : students) {
+    StudentRecord record;
+    record.recordStudentNumber = student.studentNumber;
+    record.registrationText = student.text;
+    add(encodeStudentRecord(record));
+  }
+  return bytes;
+}
+
+void writeRecordFile(const fs::path& roster, const fs::path& recordFile) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = recordFileBytes(parseRoster(readWhole(roster)));
+  } catch (const SystemError&) {
+    throw std::runtime_error(roster.string() + ": a student number is too large for the record file");
+  }
+  const fs::path part = recordFile.string() + ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      std::error_code ignored;
+      fs::remove(part, ignored);
+      throw std::runtime_error("cannot write " + recordFile.string());
+    }
+  }
+  fs::rename(part, recordFile);
+}
+
+int runRosterTool(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 2) {
+    err << USAGE;
+    return 2;
+  }
+  const fs::path roster(args[0]);
+  const fs::path recordFile(args[1]);
+  try {
+    writeRecordFile(roster, recordFile);
+    out << recordFile.string() << ": the students of " << roster.string() << "\n";
+    return 0;
+  } catch (const RosterError& error) {
+    err << "ks-roster: " << roster.string() << ": " << error.what() << "\n";
+  } catch (const std::exception& error) {
+    err << "ks-roster: " << error.what() << "\n";
+  }
+  return 1;
+}
+
+}  // namespace ks::setup

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The console demonstration in a real terminal (tmux): glyphs drawn, named keys decoded and
-# echoed, the beep as the terminal's bell, typing in a field, a too-small terminal, Ctrl-Z and fg, Esc twice, F10, Ctrl-C ending the
-# program with run state 0, the other display on a second terminal, and the terminal given back
-# each time.
+# echoed, the beep as the terminal's bell, typing in a field, a too-small terminal, Ctrl-Z and
+# fg, Esc twice and F10 quitting, Ctrl-C, SIGTERM and SIGHUP ending the program with run state 0,
+# a crash, the other display on a second terminal, and the terminal given back each time.
 # Usage: console_demo.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 
@@ -126,20 +126,39 @@ tmx send-keys -t demo:0 Escape Escape
 wait_for "status=0 $"
 expect_terminal_given_back
 
-# Ctrl-C ends the program as an interrupted program ends: run state 0, status 130.
 # A BIOS file with the monochrome display in use (10h) and run state 2 (F0h) left by a program.
-head -c 274 /dev/zero >"$home/bios"
-printf '\060' | dd of="$home/bios" bs=1 seek=16 conv=notrunc status=none
-printf '\002' | dd of="$home/bios" bs=1 seek=240 conv=notrunc status=none
+leave_run_state_2() {
+  head -c 274 /dev/zero >"$home/bios"
+  printf '\060' | dd of="$home/bios" bs=1 seek=16 conv=notrunc status=none
+  printf '\002' | dd of="$home/bios" bs=1 seek=240 conv=notrunc status=none
+}
+expect_run_state() {
+  local state
+  state=$(od -An -tx1 -j240 -N1 "$home/bios" | tr -d ' ')
+  if [ "$state" != "$1" ]; then
+    echo "FAIL: run state $state after $2, not $1" >&2
+    failures=$((failures + 1))
+  fi
+}
+demo_pid() { pgrep -P "$(tmx display -p -t demo:0 '#{pane_pid}')"; }
+
+# Ctrl-C ends the program as an interrupted program ends: run state 0, status 130. SIGTERM and
+# SIGHUP end it the same way (128 + the signal); a crash gives the terminal back too.
+leave_run_state_2
 start_demo
 tmx send-keys -t demo:0 C-c
 wait_for "status=130 $"
-run_state=$(od -An -tx1 -j240 -N1 "$home/bios" | tr -d ' ')
-if [ "$run_state" != "00" ]; then
-  echo "FAIL: run state after Ctrl-C is $run_state, not 00" >&2
-  failures=$((failures + 1))
-fi
+expect_run_state 00 "Ctrl-C"
 expect_terminal_given_back
+for ending in TERM:143:00 HUP:129:00 SEGV:139:02; do
+  IFS=: read -r signal status state <<<"$ending"
+  leave_run_state_2
+  start_demo
+  kill "-$signal" "$(demo_pid)"
+  wait_for "status=$status $"
+  expect_run_state "$state" "SIG$signal"
+  expect_terminal_given_back
+done
 
 # The display not in use shows on a second terminal; F10 quits.
 tmx new-window -d -t demo:1 "sleep 600"

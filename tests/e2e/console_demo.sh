@@ -173,6 +173,13 @@ tmx send-keys -t demo:0 F10
 wait_for "status=0 $"
 expect_terminal_given_back
 
+# A malformed machine.conf stops the program before it takes the screen, naming file and line.
+echo "displays = three" >>"$home/machine.conf"
+tmx send-keys -t demo:0 "clear; \"$demo\"" Enter
+wait_for "status=2 $"
+wait_for -E "machine.conf.*(line )?3"
+expect_terminal_given_back
+
 if [ "$failures" -ne 0 ]; then
   echo "console_demo: $failures failures" >&2
   exit 1

@@ -80,10 +80,7 @@ RunResult runOnTerminal(int (*program)(Pc&), const MachineConfig& config) {
   // Without an audio device the beep is the terminal's bell.
   const std::unique_ptr<AudioOut> audio = makeAudioOut(config, [&display] { display.ring(); });
   Speaker speaker(clock, *audio);
-  ExecStarter starter([&session, &display] {
-    display.present();
-    session.giveBack();
-  });
+  ExecStarter starter([&session] { session.giveBack(); });
   Pc pc{config, console, keyboard, clock, speaker, dos, bios, starter};
   try {
     return {program(pc), std::nullopt};

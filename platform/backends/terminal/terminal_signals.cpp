@@ -40,12 +40,15 @@ struct SignalHandlers {
     TerminalSignals* s = active.load();
     if (!s) return;
     const int saved = errno;
-    if (s->interrupt_ != 0) {
-      // Asked twice: the program did not get round to ending.
+    s->interrupts_ = s->interrupts_ + 1;
+    // The program ends at its next wait; asked again (Ctrl-C a third time) it did not get round
+    // to it, and ends at once.
+    const int patience = signal == SIGINT ? 3 : 2;
+    if (s->interrupts_ >= patience) {
       if (s->state_.taken) giveBackTerminals(s->state_);
       dieBy(signal);
     }
-    s->interrupt_ = signal;
+    if (s->interrupt_ == 0) s->interrupt_ = signal;
     wake(*s);
     errno = saved;
   }

@@ -1,7 +1,7 @@
 #pragma once
 // The signals that concern a program holding the terminal. Ctrl-C (and a line break), SIGTERM and
-// SIGHUP ask the program to end as an interrupted program ends; a second one while the first is
-// still waiting ends it at once. Ctrl-Z gives the terminal back and stops; on continuing the
+// SIGHUP ask the program to end as an interrupted program ends, at its next wait; a program that
+// has not ended by the third Ctrl-C or the second SIGTERM or SIGHUP is ended at once. Ctrl-Z gives the terminal back and stops; on continuing the
 // terminal is taken again and the screen redrawn, as after a resize. A crash, an abort or a
 // SIGQUIT gives the terminal back before the process dies, and so does std::exit.
 #include <signal.h>
@@ -51,6 +51,7 @@ class TerminalSignals {
   volatile sig_atomic_t redraw_ = 0;
   volatile sig_atomic_t suspended_ = 0;
   volatile sig_atomic_t continues_ = 0;
+  volatile sig_atomic_t interrupts_ = 0;
   struct sigaction previous_[NSIG]{};
 };
 

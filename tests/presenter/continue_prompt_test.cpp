@@ -1,0 +1,113 @@
+// The continue prompt at the end of every frame, and paging back through the frames seen, as a
+// student goes through a lesson of text frames.
+#include <gtest/gtest.h>
+
+#include "tests/presenter/support/presenter_machine.h"
+
+namespace ks::test {
+namespace {
+
+const std::string PROMPT = "Press " + std::string(ENTER_PICTURE);
+
+TEST(ContinuePrompt, StandsAtTheRightOfRowTwentyFive) {
+  struct Case {
+    HandoverRecord handover;
+    int width;
+    int column;
+  } cases[] = {{monoHandover(), 40, 68}, {monoHandover(), 80, 68}, {colourHandover(), 40, 28}, {colourHandover(), 64, 52}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    PresenterMachine m("", c.handover);
+    m.prepare("width " + std::to_string(c.width) + "\n" + std::string(ONE_FRAME));
+    ASSERT_TRUE(m.run("").waitingForKey);
+    EXPECT_EQ(m.from(25, c.column), PROMPT);
+    EXPECT_EQ(m.attribute(25, c.column), REVERSE);
+    EXPECT_EQ(m.screen().cursorRow, 16);
+    EXPECT_EQ(m.screen().cursorColumn, 1);
+  }
+}
+
+TEST(ContinuePrompt, EachEnterShowsTheNextFrameAndTheLastReturnsToTheFrontEnd) {
+  PresenterMachine m;
+  m.prepare(THREE_FRAMES);
+  ASSERT_TRUE(m.run("{Enter}{Enter}").waitingForKey);
+  EXPECT_EQ(m.from(1, 2), "Third frame");
+  EXPECT_EQ(m.from(25, 68), PROMPT);
+
+  m.pc().bios.setRunState(2);
+  const Ending ending = m.run("{Enter}{Enter}{Enter}");
+  ASSERT_TRUE(ending.started);
+  EXPECT_EQ(ending.started->filename(), "KSMENU.EXE");
+  EXPECT_EQ(m.runState(), 3);
+}
+
+TEST(ContinuePrompt, OtherKeysAreRefusedWithAnAlert) {
+  PresenterMachine m;
+  m.prepare(THREE_FRAMES);
+  ASSERT_TRUE(m.run("x{F1}{PgUp}").waitingForKey);
+  EXPECT_EQ(m.from(1, 2), "First frame");
+  EXPECT_EQ(m.machine().text(25, 2, 17), " Oops! Wrong key.");
+  EXPECT_EQ(m.attribute(25, 2), REVERSE);
+  EXPECT_EQ(m.from(25, 68), PROMPT);
+  EXPECT_EQ(m.beeps(), 3);
+}
+
+TEST(ContinuePrompt, PageKeysMoveThroughTheFramesSeen) {
+  PresenterMachine m;
+  m.prepare(THREE_FRAMES);
+  ASSERT_TRUE(m.run("{Enter}{Enter}{PgUp}").waitingForKey);
+  EXPECT_EQ(m.from(1, 2), "Second frame");
+  EXPECT_EQ(m.from(25, 60), "");  // an older page shows no prompt
+
+  ASSERT_TRUE(m.run("{Enter}{Enter}{PgUp}x").waitingForKey);
+  EXPECT_EQ(m.machine().text(25, 2, 24), "PgUp, PgDn, Home, or End");
+
+  ASSERT_TRUE(m.run("{Enter}{Enter}{Home}").waitingForKey);
+  EXPECT_EQ(m.from(1, 2), "First frame");
+  ASSERT_TRUE(m.run("{Enter}{Enter}{Home}{PgDn}").waitingForKey);
+  EXPECT_EQ(m.from(1, 2), "Second frame");
+  ASSERT_TRUE(m.run("{Enter}{Enter}{Home}{End}").waitingForKey);
+  EXPECT_EQ(m.from(1, 2), "Third frame");
+  EXPECT_EQ(m.from(25, 68), PROMPT);
+
+  // Back on the newest frame, Enter goes on: the lesson ends after the third frame.
+  EXPECT_TRUE(m.run("{Enter}{Enter}{Home}{End}{Enter}").started);
+}
+
+TEST(ContinuePrompt, PagingBackDoesNotCountTheFrameAgain) {
+  PresenterMachine m;
+  m.prepare(THREE_FRAMES);
+  Presenter& p = m.startedUp();
+  ASSERT_TRUE(m.call("{Enter}{PgUp}{PgDn}{Enter}", [&] { frameCycle(p); }).waitingForKey);
+  EXPECT_EQ(m.from(1, 2), "Third frame");
+  EXPECT_EQ(p.stats.counters[SHOWN_TEXT], 3);
+  EXPECT_EQ(p.history.historyTop, 3);
+}
+
+TEST(ContinuePrompt, ASkipMarkPassesThePromptOnce) {
+  PresenterMachine m;
+  m.prepare(ONE_FRAME);
+  Presenter& p = m.startedUp();
+  p.continuePrompt.skipContinue = true;
+  EXPECT_FALSE(m.call("", [&] { waitToContinue(p); }).waitingForKey);
+  EXPECT_FALSE(p.continuePrompt.skipContinue);
+  EXPECT_TRUE(m.call("", [&] { waitToContinue(p); }).waitingForKey);
+}
+
+TEST(ContinuePrompt, AfterAnAnswerFramePageKeysAreWrongKeys) {
+  PresenterMachine m;
+  m.prepare(THREE_FRAMES);
+  Presenter& p = m.startedUp();
+  p.cycle.shownType = QUESTION_FRAME;
+  p.history.historyCur = p.history.historyTop = 2;
+  ASSERT_TRUE(m.call("{PgUp}", [&] { waitToContinue(p); }).waitingForKey);
+  EXPECT_EQ(m.machine().text(25, 2, 17), " Oops! Wrong key.");
+  EXPECT_EQ(p.history.historyCur, 2);
+
+  // A page key that ended the answer line leaves the frame at once.
+  p.keys.pageKey = true;
+  EXPECT_FALSE(m.call("", [&] { waitToContinue(p); }).waitingForKey);
+}
+
+}  // namespace
+}  // namespace ks::test

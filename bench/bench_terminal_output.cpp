@@ -75,8 +75,8 @@ void BM_TypeOneCharacterIntoAField(benchmark::State& state) {
 // depth: 0 sixteen colours, 1 the 256-colour palette, 2 true colour
 BENCHMARK(BM_TypeOneCharacterIntoAField)->Arg(0)->Arg(1)->Arg(2)->ArgName("depth");
 
-void BM_RedrawFullScreen(benchmark::State& state) {
-  const ks::Console console = questionFrame();
+// Draws the whole screen as after a resize, again and again.
+void redrawWhole(benchmark::State& state, const ks::Console& console) {
   const ks::Picture picture = ks::composeScreen(console, ks::Adapter::Colour, TERMINAL);
   ks::PictureWriter writer(depthOf(state));
   std::size_t bytes = 0;
@@ -87,6 +87,8 @@ void BM_RedrawFullScreen(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
+
+void BM_RedrawFullScreen(benchmark::State& state) { redrawWhole(state, questionFrame()); }
 BENCHMARK(BM_RedrawFullScreen)->Arg(0)->Arg(1)->Arg(2)->ArgName("depth");
 
 // The worst a screen can be: every cell a different glyph and colour from its neighbour.
@@ -101,15 +103,7 @@ void BM_RedrawEveryCellDifferent(benchmark::State& state) {
       console.poke(row, column, ks::Cell{static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n * 7)});
     }
   }
-  const ks::Picture picture = ks::composeScreen(console, ks::Adapter::Colour, TERMINAL);
-  ks::PictureWriter writer(depthOf(state));
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    writer.invalidate();
-    bytes = writer.update(picture).size();
-    benchmark::DoNotOptimize(bytes);
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
+  redrawWhole(state, console);
 }
 BENCHMARK(BM_RedrawEveryCellDifferent)->Arg(0)->Arg(1)->Arg(2)->ArgName("depth");
 

@@ -1,0 +1,95 @@
+// How long a student waits on a large lesson: from the start of the presenter to the first frame
+// on the screen, and for a frame after a jump to a label. The lesson is 4 MB: 32,000 records of
+// 128 bytes in 1,280 text frames, 130 of them labelled.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/backends/headless/headless_pc.h"
+#include "presenter/core/presenter.h"
+#include "presenter/core/start_up.h"
+#include "shared/handover_record.h"
+#include "tools/lesson/lesson_compiler.h"
+
+namespace {
+
+constexpr int FRAMES = 1280;
+constexpr int LINES_PER_FRAME = 23;  // with the header and the closing record: 25 records a frame
+constexpr int LABELS = 130;
+
+std::string bigLessonSource() {
+  std::string source = "width 128\n";
+  for (int frame = 0; frame < FRAMES; ++frame) {
+    if (frame * LABELS % FRAMES < LABELS) source += "label part " + std::to_string(frame * LABELS / FRAMES) + "\n";
+    source += "frame text\n";
+    for (int line = 1; line <= LINES_PER_FRAME; ++line)
+      source += std::to_string(line) + "|Frame " + std::to_string(frame) + ", line " + std::to_string(line) +
+                ": text that fills most of a screen row, as lessons do.\n";
+    source += frame + 1 < FRAMES ? "gen\n" : "eof\n";
+  }
+  return source;
+}
+
+struct BigLesson {
+  ks::HeadlessPc machine;
+  BigLesson() {
+    ks::lesson::compileToDrive(bigLessonSource(), machine.drive('B'), "BIG");
+    ks::HandoverRecord record;
+    record.lessonPath = "B:BIG     .CBT";
+    record.recordFileName = "A:STUDENTS";
+    record.foregroundColour = 7;
+    record.screenColumns = 80;
+    record.driveCount = 2;
+    record.colourBurst = 1;
+    record.messageColumn = 22;
+    record.activeDisplay = 1;
+    record.displaysInstalled = 3;
+    ks::writeHandoverFile(machine.pc().dos, "A:vars2", record);
+    std::string table;
+    for (int n = 0; n < 56; ++n) table += "0,";
+    auto out = machine.pc().dos.openOutput("A:ks.vid");
+    out->writeLine(table);
+    out->close();
+  }
+};
+
+BigLesson& bigLesson() {
+  static BigLesson lesson;
+  return lesson;
+}
+
+void startUpToFirstFrame(benchmark::State& state) {
+  ks::HeadlessPc& machine = bigLesson().machine;
+  for (auto _ : state) {
+    try {
+      ks::runPresenter(machine.pc());
+    } catch (const ks::ScriptExhausted&) {
+      // the first frame is on the screen, waiting at the continue prompt
+    }
+  }
+  if (machine.rowTrimmed(1).find("Frame 0, line 1") == std::string::npos) state.SkipWithError("no first frame");
+  state.SetLabel("4 MB lesson, 130 labels");
+}
+BENCHMARK(startUpToFirstFrame)->Unit(benchmark::kMicrosecond);
+
+void frameLoadAfterJump(benchmark::State& state) {
+  ks::Presenter p(bigLesson().machine.pc());
+  ks::startUp(p);
+  int label = 0;
+  for (auto _ : state) {
+    const ks::LabelEntry& target = p.index.labelTable[static_cast<std::size_t>(label)];
+    label = (label + 37) % LABELS;
+    p.loader.recordPointer = target.recordNumber - 1;
+    p.loader.loadSlot = 1;
+    p.loader.endReached = false;
+    ks::loadFrame(p);
+    benchmark::DoNotOptimize(p.loader.slot(1).frameLines.data());
+  }
+  if (p.index.labelTable.size() != LABELS) state.SkipWithError("labels missing");
+  state.SetLabel("25 records a frame");
+}
+BENCHMARK(frameLoadAfterJump)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -36,6 +36,27 @@ TEST(RegistrationHandover, Vars2ForLessonAbcOnDriveBAndThePresenterStarted) {
   EXPECT_EQ(m.attribute(11, 37), makeAttribute(7, 0));
 }
 
+TEST(RegistrationHandover, OnTheColourDisplayTheListAndVars2Are40ColumnsWide) {
+  CourseScene course("", "2,2,45,27,2,0,5,3,1\r\n\x1a");
+  course.m.setEquipmentDisplay(COLOUR_IN_USE);
+  for (const std::string_view name : {"ALPHA", "BETA", "GAMMA", "DELTA"}) putLesson(course.m.machine(), 'B', name);
+  ASSERT_TRUE(course.run("{Enter}").waitingForKey);
+  const FrontEndMachine& m = course.m;
+  EXPECT_EQ(course.m.pc().console.width(), 40);
+  EXPECT_EQ(m.row(2), at(3, "To choose a lesson, use the arrows")) << m.screenText();
+  EXPECT_EQ(m.row(11), at(3, "These lessons are on drive B:"));
+  EXPECT_EQ(m.row(13), at(5, "\x10" "ALPHA      BETA       DELTA"));
+  EXPECT_EQ(m.row(14), at(6, "GAMMA"));
+  EXPECT_EQ(m.attribute(13, 5), makeAttribute(10, 0));
+
+  CourseScene taken("", "2,2,45,27,2,0,5,3,1\r\n\x1a");
+  taken.m.setEquipmentDisplay(COLOUR_IN_USE);
+  putLesson(taken.m.machine(), 'B', "ABC");
+  ASSERT_TRUE(taken.run(TAKE_LESSON).started) << taken.m.screenText();
+  EXPECT_EQ(taken.handoverBytes(), "\"B:ABC     .CBT\",\"\",0,0,2,0,5,40,0,2,1,2,45,27,3,2,3\r\n\x1a");
+  EXPECT_EQ(taken.m.from(10, 3), "Please wait one moment while I read");
+}
+
 TEST(RegistrationHandover, Vars2OfARegisteredStudentAndTheMusicSwitch) {
   CourseScene course;
   putLesson(course.m.machine(), 'B', "ABC", registeredLesson("CLASS1"));

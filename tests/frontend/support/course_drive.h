@@ -68,7 +68,7 @@ inline Pc withKeyboard(Pc& pc, Keyboard& keyboard) {
 // A course on drive B of a two-drive machine whose drive A holds the programs, the front end
 // entered at the presenter title screen as after a lesson.
 struct CourseScene {
-  explicit CourseScene(std::string_view machineConf = "") : m(machineConf) {
+  explicit CourseScene(std::string_view machineConf = "", std::string_view vars = MONO_VARS) : m(machineConf, vars) {
     writeFile(m.machine().drive('A') / "KSPLAY.EXE", "presenter");
     m.setRunState(3);
   }

@@ -35,7 +35,12 @@ std::chrono::milliseconds RealClock::steady() {
 
 void RealClock::sleep(std::chrono::milliseconds duration) {
   if (beforeWait_) beforeWait_();
-  if (duration.count() > 0) std::this_thread::sleep_for(duration);
+  if (duration.count() <= 0) return;
+  if (sleeper_) {
+    sleeper_(duration);
+    return;
+  }
+  std::this_thread::sleep_for(duration);
 }
 
 }  // namespace ks

@@ -19,9 +19,14 @@ class RealClock : public Clock {
   void sleep(std::chrono::milliseconds duration) override;
 
   void setBeforeWait(std::function<void()> beforeWait) { beforeWait_ = std::move(beforeWait); }
+  // How a wait is spent: by default the thread sleeps; a terminal wakes early for a signal, so
+  // Ctrl-C or a resize act during a long pause and not only after it.
+  using Sleeper = std::function<void(std::chrono::milliseconds)>;
+  void setSleeper(Sleeper sleeper) { sleeper_ = std::move(sleeper); }
 
  private:
   std::function<void()> beforeWait_;
+  Sleeper sleeper_;
 };
 
 }  // namespace ks

@@ -1,5 +1,8 @@
 #include "platform/backends/terminal/terminal_main.h"
 
+#include <poll.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -76,6 +79,19 @@ RunResult runOnTerminal(int (*program)(Pc&), const MachineConfig& config) {
   RealClock clock([&session, &display] {
     if (session.signals().interruptSignal() != 0) throw ProgramInterrupted{};
     display.present();
+  });
+  // A pause sleeps on the signals' wake-up pipe: an interrupt ends it at once, a resize redraws.
+  clock.setSleeper([&session, &display](std::chrono::milliseconds duration) {
+    const auto deadline = std::chrono::steady_clock::now() + duration;
+    for (;;) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return;
+      pollfd wake{session.signals().wakeFd(), POLLIN, 0};
+      if (::poll(&wake, 1, static_cast<int>(left.count())) <= 0) continue;
+      session.signals().drainWake();
+      if (session.signals().interruptSignal() != 0) throw ProgramInterrupted{};
+      display.present();
+    }
   });
   // Without an audio device the beep is the terminal's bell.
   const std::unique_ptr<AudioOut> audio = makeAudioOut(config, [&display] { display.ring(); });

@@ -3,12 +3,11 @@
 #include <utility>
 
 #include "presenter/core/presenter.h"
+#include "presenter/questions/question_lines.h"
 #include "presenter/records/return_to_front_end.h"
 
 namespace ks {
 namespace {
-
-constexpr int NOT_COUNTED_LINE = 104;
 
 // The lesson is over: the front end takes over again.
 [[noreturn]] void endOfLesson(Presenter& p) { returnToFrontEnd(p); }

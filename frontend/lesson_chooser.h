@@ -19,13 +19,12 @@ struct LessonChooser {
   // that fill the name are not part of it: it still names B:NAME.CBT.
   std::vector<std::string> lessonEntries;
   int entryCount = 0;
-  int rowCount = 0;              // rows of the list on the screen
   int pointerIndex = 1;          // the entry under the pointer, from 1
   std::string lessonName;        // characters 3 to 10 of the chosen entry, blank-filled
 };
 
-// Where entry e of the list is shown. Correcting e belongs to the same step: an index moved off
-// the list wraps to the place the last key (keyCode) leads to.
+// Where entry e of a list of entryCount entries (in rows of three) is shown. Correcting e belongs
+// to the same step: an index moved off the list wraps to the place the last key (keyCode) leads to.
 struct ListPlace {
   int row = 0;
   int offset = 0;  // 0, 11 or 22 from the list's left edge

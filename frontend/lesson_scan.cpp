@@ -39,7 +39,6 @@ void scanLessons(FrontEnd& frontEnd) {
     chooser.lessonEntries.push_back(driveLetter + ":" + parseDosName(file).listingForm());
     ++chooser.entryCount;
   }
-  chooser.rowCount = (chooser.entryCount + LIST_COLUMNS - 1) / LIST_COLUMNS;
   setColours(frontEnd, settings.foregroundColour, settings.backgroundColour);
 }
 

@@ -8,7 +8,6 @@
 namespace ks {
 namespace {
 
-constexpr int WIDTH_BOUND = -1;  // the maximum is W - 2
 constexpr int DIGITS_CAP = 100000;  // far above every range: more digits cannot bring a value back into one
 
 struct FieldAttribute {
@@ -16,21 +15,20 @@ struct FieldAttribute {
   int AnswerField::*value;
   int minimum;
   int maximum;
+  int AnswerField::*widthMaximum;  // when set, the maximum depends on W and is kept there
 };
 
 // The keyword order is also the order of the positional form.
 constexpr std::array<FieldAttribute, 5> FIELD_ATTRIBUTES = {{
-    {"row", &AnswerField::fieldRow, 1, 16},
-    {"col", &AnswerField::fieldCol, 1, WIDTH_BOUND},
-    {"len", &AnswerField::fieldLen, 1, WIDTH_BOUND},
-    {"hlt", &AnswerField::fieldHlt, 0, 5},
-    {"mov", &AnswerField::fieldMov, 0, 2},
+    {"row", &AnswerField::fieldRow, 1, 16, nullptr},
+    {"col", &AnswerField::fieldCol, 1, 0, &AnswerField::colMax},
+    {"len", &AnswerField::fieldLen, 1, 0, &AnswerField::lenMax},
+    {"hlt", &AnswerField::fieldHlt, 0, 5, nullptr},
+    {"mov", &AnswerField::fieldMov, 0, 2, nullptr},
 }};
 
 bool inRange(const AnswerField& field, const FieldAttribute& attribute, long value) {
-  const int maximum = attribute.maximum == WIDTH_BOUND
-                          ? (attribute.value == &AnswerField::fieldCol ? field.colMax : field.lenMax)
-                          : attribute.maximum;
+  const int maximum = attribute.widthMaximum ? field.*attribute.widthMaximum : attribute.maximum;
   return value >= attribute.minimum && value <= maximum;
 }
 

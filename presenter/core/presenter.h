@@ -3,6 +3,8 @@
 // one struct for each of its subsystems; every routine of the presenter reads and sets it.
 #include "platform/pc.h"
 #include "presenter/chain/chain_state.h"
+#include "presenter/core/answer_editor.h"
+#include "presenter/core/answer_entry.h"
 #include "presenter/core/continue_prompt.h"
 #include "presenter/core/flow_state.h"
 #include "presenter/core/frame_cycle.h"
@@ -17,7 +19,9 @@
 #include "presenter/core/screen_layout.h"
 #include "presenter/core/status_line.h"
 #include "presenter/demo/demo_state.h"
+#include "presenter/questions/question_state.h"
 #include "presenter/records/error_handlers.h"
+#include "presenter/records/lesson_summary.h"
 #include "presenter/records/prompts.h"
 #include "shared/handover_record.h"
 #include "shared/video_disc_table.h"
@@ -38,11 +42,15 @@ struct Presenter {
   FrameDisplay display;
   FrameCycle cycle;
   ReviewHistory history;
+  AnswerEditor editor;
+  AnswerEntry entry;
   FlowState flow;
   KeyState keys;
   StatusLine status;
   Statistics stats;
   ContinuePrompt continuePrompt;
+  QuestionState question;
+  LessonSummary summary;
   PromptState prompts;
   DemoState demo;
   ChainState chain;

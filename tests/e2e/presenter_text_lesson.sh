@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The presenter in a real terminal (tmux): a compiled text lesson shown frame by frame with the
-# continue prompt, a wrong key refused, paging back and forward, the front end started at the
-# end with run state 3; a missing lesson asked for; an unusable lesson stopped with run state 0.
+# continue prompt, a wrong key refused, paging back and forward, the summary and the front end
+# started at the end with run state 3; a missing lesson asked for; an unusable lesson stopped
+# with run state 0.
 # The terminal is given back each time.
 # Usage: presenter_text_lesson.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -105,6 +106,8 @@ tmx send-keys -t demo:0 End
 wait_for "The Moon has no light of its own."
 tmx send-keys -t demo:0 Enter
 wait_for "The end of the tour."
+tmx send-keys -t demo:0 Enter
+wait_for "You are now leaving the lesson"
 tmx send-keys -t demo:0 Enter
 wait_for "front end started"
 wait_for 'status=0 $'

@@ -35,7 +35,8 @@ TEST(ContinuePrompt, EachEnterShowsTheNextFrameAndTheLastReturnsToTheFrontEnd) {
   EXPECT_EQ(m.from(25, 68), PROMPT);
 
   m.pc().bios.setRunState(2);
-  const Ending ending = m.run("{Enter}{Enter}{Enter}");
+  // The third Enter leaves the lesson; the fourth leaves its summary.
+  const Ending ending = m.run("{Enter}{Enter}{Enter}{Enter}");
   ASSERT_TRUE(ending.started);
   EXPECT_EQ(ending.started->filename(), "KSMENU.EXE");
   EXPECT_EQ(m.runState(), 3);
@@ -71,7 +72,7 @@ TEST(ContinuePrompt, PageKeysMoveThroughTheFramesSeen) {
   EXPECT_EQ(m.from(25, 68), PROMPT);
 
   // Back on the newest frame, Enter goes on: the lesson ends after the third frame.
-  EXPECT_TRUE(m.run("{Enter}{Enter}{Home}{End}{Enter}").started);
+  EXPECT_TRUE(m.run("{Enter}{Enter}{Home}{End}{Enter}{Enter}").started);
 }
 
 TEST(ContinuePrompt, PagingBackDoesNotCountTheFrameAgain) {

@@ -99,17 +99,19 @@ TEST(ErrorRecovery, AFrontEndThatIsMissingIsAskedForAndEscEndsTheProgram) {
   PresenterMachine m;
   m.prepare(ONE_FRAME);
   std::filesystem::remove(m.drive('A') / "KSMENU.EXE");
-  ASSERT_TRUE(m.run("{Enter}").waitingForKey);
+  // Enter at the frame, then at the summary.
+  ASSERT_TRUE(m.run("{Enter}{Enter}").waitingForKey);
   EXPECT_EQ(m.from(6, 22), "Kestrune program.");
   EXPECT_EQ(m.runState(), 3);
 
   writeFile(m.drive('C') / "KSMENU.EXE", "front end");
-  const Ending found = m.run("{Enter}c");
+  const Ending found = m.run("{Enter}{Enter}c");
   ASSERT_TRUE(found.started);
   EXPECT_EQ(found.started->parent_path().filename(), "C");
 
-  const Ending ended = m.run("{Enter}{Esc}");
+  const Ending ended = m.run("{Enter}{Enter}{Esc}");
   EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(m.row(6), "");
   EXPECT_EQ(m.runState(), 3);
 }
 

@@ -124,7 +124,8 @@ TEST(LoadFrame, TheFirstRecordBeingTheEndMakesAnEmptyLesson) {
 
   PresenterMachine whole;
   whole.prepare("eof\n");
-  const Ending ending = whole.run("");
+  // Straight to the summary, and from there to the front end.
+  const Ending ending = whole.run("{Enter}");
   ASSERT_TRUE(ending.started);
   EXPECT_EQ(whole.runState(), 3);
 }
@@ -174,7 +175,7 @@ TEST(LoadFrame, ALessonWithoutAnEndMarkerEndsWithItsFile) {
 
     PresenterMachine whole;
     whole.prepare(lesson);
-    EXPECT_TRUE(whole.run("{Enter}{Enter}").started);
+    EXPECT_TRUE(whole.run("{Enter}{Enter}{Enter}").started);
   }
 }
 

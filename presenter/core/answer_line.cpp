@@ -1,0 +1,122 @@
+#include <optional>
+#include <string_view>
+
+#include "presenter/core/flow_commands.h"
+#include "presenter/core/fold_case.h"
+#include "presenter/core/presenter.h"
+#include "presenter/demo/demo_flow.h"
+#include "presenter/questions/judges.h"
+#include "presenter/questions/question_lines.h"
+
+namespace ks {
+namespace {
+
+constexpr std::string_view LABEL_WORD = " label ";
+constexpr std::string_view QUIT_WORDS[] = {"quit", "signof", "sign off"};
+
+// Where the target of a typed goto starts (from 1), or nothing when the line is not a goto.
+// " label " may stand between the command and the target when it begins within two places of
+// where the target would have begun.
+std::optional<std::size_t> gotoTargetStart(std::string_view lowerEntry, std::string_view entryText) {
+  if (lowerEntry.size() < 4) return std::nullopt;
+  std::size_t start = 0;
+  if (lowerEntry.starts_with("goto")) {
+    start = 6;
+  } else if (lowerEntry.starts_with("go to")) {
+    start = 7;
+  } else {
+    return std::nullopt;
+  }
+  const std::size_t found = lowerEntry.find(LABEL_WORD);
+  if (found != std::string_view::npos) {
+    const std::size_t at = found + 1;
+    if (at + 1 < start || at > start + 2) return std::nullopt;
+    start = at + LABEL_WORD.size();
+  }
+  if (entryText.size() < start) return std::nullopt;
+  return start;
+}
+
+// A frame the student leaves by a command is taken out of the count of frames shown.
+void uncountShownFrame(Presenter& p) {
+  if (p.stats.scoredFrame) --p.stats.counters[p.cycle.shownType];
+}
+
+void askAgain(Presenter& p) {
+  p.flow.branchState = NO_BRANCH;
+  p.flow.askAgain = true;
+  p.flow.questionDone = false;
+}
+
+bool demoOn(const Presenter& p) { return p.demo.playbackOn || p.demo.preparationOn; }
+
+// The targets with a meaning of their own when typed; true when one was handled.
+bool specialTarget(Presenter& p) {
+  if (p.flow.targetLabel == "demo") {
+    runDemoControl(p);
+    if (demoOn(p)) {
+      restartLesson(p);
+    } else {
+      askAgain(p);
+    }
+    return true;
+  }
+  if (p.flow.targetLabel == "cycle" && p.demo.playbackOn) {
+    restartLesson(p);
+    restartDemo(p);
+    return true;
+  }
+  return false;
+}
+
+void typedGoto(Presenter& p, std::size_t targetStart) {
+  FlowState& flow = p.flow;
+  flow.targetLabel = normaliseTarget(p, std::string_view(p.entry.entryText).substr(targetStart - 1));
+  if (specialTarget(p)) return;
+  // "end" leaves the lesson from inside findTarget; the frame it is typed on is left by a goto
+  // all the same and must not count as a question missed.
+  if (flow.targetLabel == "end") uncountShownFrame(p);
+  findTarget(p);
+  if (flow.branchState == NO_BRANCH) {
+    flow.askAgain = true;
+    flow.questionDone = false;
+    return;
+  }
+  flow.branchState = RELOAD_NOW;
+  uncountShownFrame(p);
+  flow.returnPoint = p.display.shownFrameStart;
+  flow.returnSet = true;
+  flow.gotoMessage = "OK.. Going to =>" + flow.targetLabel + "<=";
+  p.status.statusRow = STATUS_ROW;
+  clearStatusRow(p);
+  writeAt(p, STATUS_ROW, p.handover.messageColumn, flow.gotoMessage, LineEnd::Stay);
+}
+
+bool asksToQuit(std::string_view lowerEntry) {
+  for (std::string_view word : QUIT_WORDS)
+    if (lowerEntry.find(word) != std::string_view::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+void readAnswerLine(Presenter& p) {
+  AnswerEntry& entry = p.entry;
+  p.status.statusRow = STATUS_ROW;
+  clearStatusRow(p);
+  entry.entryText.clear();
+  editAnswer(p);
+  entry.entryText = p.editor.editBuffer;
+  entry.lowerEntry = foldCase(entry.entryText);
+  clearFeedbackArea(p);
+  if (entry.lowerEntry.empty()) return;
+  if (const auto targetStart = gotoTargetStart(entry.lowerEntry, entry.entryText)) {
+    typedGoto(p, *targetStart);
+    return;
+  }
+  if (!asksToQuit(entry.lowerEntry)) return;
+  p.flow.quitRequested = true;
+  uncountShownFrame(p);
+}
+
+}  // namespace ks

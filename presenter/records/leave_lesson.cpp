@@ -1,0 +1,54 @@
+#include "presenter/records/leave_lesson.h"
+
+#include "presenter/core/presenter.h"
+#include "presenter/demo/demo_flow.h"
+#include "presenter/records/lesson_summary.h"
+#include "presenter/records/return_to_front_end.h"
+#include "presenter/records/update_student_record.h"
+
+namespace ks {
+namespace {
+
+constexpr int NO_SUMMARY_OPTION = 10;
+
+// The leaving screen keeps the front end's width; the new text margin places the alerts that
+// the record update may show.
+void setUpLeavingScreen(Presenter& p) {
+  const HandoverRecord& h = p.handover;
+  const bool wide = h.screenColumns == 80;
+  p.summary.exitColumn = wide ? 27 : 7;
+  p.screen.textMargin = wide ? 20 : 0;
+  Console& console = p.pc.console;
+  console.setWidth(wide ? 80 : 40);
+  console.setColours(h.foregroundColour, h.backgroundColour, h.borderColour);
+  console.clearScreen();
+}
+
+void askForProgramDiskette(Presenter& p) {
+  const int column = p.handover.messageColumn;
+  p.pc.console.clearScreen();
+  writeAt(p, 3, column, "Please remove your Course Diskette");
+  writeAt(p, 4, column, "from the drive, and insert your");
+  writeAt(p, 5, column, "Kestrune Diskette.");
+  p.pc.console.locate(20, column);
+  pressEnterToContinue(p);
+}
+
+}  // namespace
+
+void leaveLesson(Presenter& p) {
+  closeDemoFile(p);
+  setUpLeavingScreen(p);
+  const int column = p.summary.exitColumn;
+  writeAt(p, 3, column - 2, "You are now leaving the lesson");
+  writeAt(p, 5, column + 8, p.names.lessonBaseName);
+  p.pc.console.print("");
+  if (!p.loader.option(NO_SUMMARY_OPTION).starts_with('x')) showSummary(p);
+  if (p.handover.registrationRequired == 1) updateStudentRecord(p);
+  p.pc.console.locate(24, column);
+  pressEnterToContinue(p);
+  if (p.handover.driveCount == 1) askForProgramDiskette(p);
+  returnToFrontEnd(p);
+}
+
+}  // namespace ks

@@ -48,13 +48,7 @@ void saveDisplaySettings(FrontEnd& frontEnd) {
       writeVarsFile(frontEnd.pc.dos, varsName(frontEnd), frontEnd.settings);
       return;
     } catch (const SystemError& error) {
-      if (isMissingFile(error.code()) || error.code() == ERR_DISK_NOT_READY) {
-        fileTroublePrompt(frontEnd);
-      } else if (error.code() == ERR_WRITE_PROTECTED) {
-        writeProtectPrompt(frontEnd);
-      } else {
-        throw;
-      }
+      writeTroublePrompt(frontEnd, error);
     }
   }
 }

@@ -83,13 +83,7 @@ void startPresenter(FrontEnd& frontEnd) {
       frontEnd.pc.startProgram(presenterProgram(frontEnd));
       return;
     } catch (const SystemError& error) {
-      if (offersFilePrompt(error.code())) {
-        fileTroublePrompt(frontEnd);
-      } else if (error.code() == ERR_WRITE_PROTECTED) {
-        writeProtectPrompt(frontEnd);
-      } else {
-        throw;
-      }
+      writeTroublePrompt(frontEnd, error);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "frontend/front_end.h"
+#include "platform/error.h"
 
 namespace ks {
 
@@ -18,6 +19,10 @@ void fileTroublePrompt(FrontEnd& frontEnd);
 void writeProtectPrompt(FrontEnd& frontEnd);
 // An error nothing else handles: shows the code and where it happened, waits for Enter, ends.
 [[noreturn]] void fatalErrorScreen(FrontEnd& frontEnd, int errorCode, int location);
+// Writing a program file (VARS, vars2) failed: a missing file or drive brings up the
+// file-trouble prompt, a write-protected diskette the write-protect prompt, and the caller
+// writes again; any other error is raised again.
+void writeTroublePrompt(FrontEnd& frontEnd, const SystemError& error);
 // On a one-drive machine: take one diskette out, put the other in.
 void diskSwapPrompt(FrontEnd& frontEnd, std::string_view removeName, std::string_view insertName);
 

@@ -9,10 +9,6 @@
 namespace ks::test {
 namespace {
 
-constexpr std::string_view TITLE_SCREEN = "Presenter Program";
-
-std::string at(int column, std::string_view text) { return std::string(column - 1, ' ') + std::string(text); }
-
 void expectDrivePrompt(const FrontEndMachine& m, std::string_view drive) {
   EXPECT_EQ(m.row(8), at(24, "Insert the lesson you want to")) << m.screenText();
   EXPECT_EQ(m.row(9), at(24, "take in drive " + std::string(drive) + ", and"));

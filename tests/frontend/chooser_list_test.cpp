@@ -12,7 +12,6 @@
 namespace ks::test {
 namespace {
 
-constexpr std::string_view TITLE_SCREEN = "Presenter Program";
 const std::string POINTER_TEXT(1, '\x10');
 
 // The front end entered at the title screen (back from a lesson), with these lessons on B.
@@ -25,9 +24,6 @@ struct ChooserScene {
   Ending choose(std::string_view keys) { return m.run("{Enter}" + std::string(keys)); }
   FrontEndMachine m;
 };
-
-// Text starting at a column, as a trimmed row shows it.
-std::string at(int column, std::string_view text) { return std::string(column - 1, ' ') + std::string(text); }
 
 std::vector<std::string> numberedLessons(int count) {
   std::vector<std::string> names;

@@ -9,11 +9,8 @@
 namespace ks::test {
 namespace {
 
-constexpr std::string_view TITLE_SCREEN = "Presenter Program";
 // Title screen, list, confirmation: then the registration screen.
 constexpr std::string_view TO_REGISTRATION = "{Enter}{Enter}{Enter}";
-
-std::string at(int column, std::string_view text) { return std::string(column - 1, ' ') + std::string(text); }
 
 // Lesson ABC of a course whose record file CLASS1 lists students 1001, 1002 and 1003.
 struct RegisteredCourse : CourseScene {

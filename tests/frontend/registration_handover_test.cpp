@@ -13,8 +13,6 @@ namespace {
 constexpr std::string_view TAKE_LESSON = "{Enter}{Enter}{Enter}";
 constexpr std::string_view WRITE_PROTECTED = "Diskette is write-protected.";
 
-std::string at(int column, std::string_view text) { return std::string(column - 1, ' ') + std::string(text); }
-
 struct AbcCourse : CourseScene {
   explicit AbcCourse(std::string_view machineConf = "") : CourseScene(machineConf) { putLesson(m.machine(), 'B', "ABC"); }
 };

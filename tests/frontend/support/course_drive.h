@@ -19,6 +19,12 @@
 
 namespace ks::test {
 
+// A row of the presenter title screen, to tell that the student is back there.
+inline constexpr std::string_view TITLE_SCREEN = "Presenter Program";
+
+// Text starting at a column, as a trimmed row shows it.
+inline std::string at(int column, std::string_view text) { return std::string(column - 1, ' ') + std::string(text); }
+
 inline constexpr std::string_view TEXT_LESSON = "frame text\n 1|Hello\neof\n";
 
 // A lesson whose first record names the course's record file.

@@ -5,10 +5,8 @@
 
 #include <string>
 
-#include "platform/backends/headless/headless_pc.h"
+#include "bench/presenter_bench_lesson.h"
 #include "presenter/core/presenter.h"
-#include "shared/handover_record.h"
-#include "tools/lesson/lesson_compiler.h"
 
 namespace {
 
@@ -27,33 +25,9 @@ std::string lessonSource() {
   return source;
 }
 
-struct Lesson {
-  ks::HeadlessPc machine;
-  Lesson() {
-    ks::lesson::compileToDrive(lessonSource(), machine.drive('B'), "CYCLE");
-    ks::HandoverRecord record;
-    record.lessonPath = "B:CYCLE   .CBT";
-    record.recordFileName = "A:STUDENTS";
-    record.foregroundColour = 7;
-    record.screenColumns = 80;
-    record.driveCount = 2;
-    record.colourBurst = 1;
-    record.messageColumn = 22;
-    record.activeDisplay = 1;
-    record.displaysInstalled = 3;
-    ks::writeHandoverFile(machine.pc().dos, "A:vars2", record);
-    std::string table;
-    for (int n = 0; n < 56; ++n) table += "0,";
-    auto out = machine.pc().dos.openOutput("A:ks.vid");
-    out->writeLine(table);
-    out->close();
-  }
-};
-
-// Runs the lesson from its start on the keys until they are used up; `moves` frames a run.
 // The run must end on `lastFrame`, or the keys did not do what the benchmark says.
 void runOn(benchmark::State& state, const std::string& keys, int moves, int lastFrame, std::string_view label) {
-  Lesson lesson;
+  ks::bench::PresenterBenchLesson lesson(lessonSource(), "CYCLE");
   for (auto _ : state) {
     lesson.machine.keys(keys);
     try {

@@ -5,11 +5,9 @@
 
 #include <string>
 
-#include "platform/backends/headless/headless_pc.h"
+#include "bench/presenter_bench_lesson.h"
 #include "presenter/core/presenter.h"
 #include "presenter/core/start_up.h"
-#include "shared/handover_record.h"
-#include "tools/lesson/lesson_compiler.h"
 
 namespace {
 
@@ -30,31 +28,8 @@ std::string bigLessonSource() {
   return source;
 }
 
-struct BigLesson {
-  ks::HeadlessPc machine;
-  BigLesson() {
-    ks::lesson::compileToDrive(bigLessonSource(), machine.drive('B'), "BIG");
-    ks::HandoverRecord record;
-    record.lessonPath = "B:BIG     .CBT";
-    record.recordFileName = "A:STUDENTS";
-    record.foregroundColour = 7;
-    record.screenColumns = 80;
-    record.driveCount = 2;
-    record.colourBurst = 1;
-    record.messageColumn = 22;
-    record.activeDisplay = 1;
-    record.displaysInstalled = 3;
-    ks::writeHandoverFile(machine.pc().dos, "A:vars2", record);
-    std::string table;
-    for (int n = 0; n < 56; ++n) table += "0,";
-    auto out = machine.pc().dos.openOutput("A:ks.vid");
-    out->writeLine(table);
-    out->close();
-  }
-};
-
-BigLesson& bigLesson() {
-  static BigLesson lesson;
+ks::bench::PresenterBenchLesson& bigLesson() {
+  static ks::bench::PresenterBenchLesson lesson(bigLessonSource(), "BIG");
   return lesson;
 }
 

@@ -148,6 +148,7 @@ void finishEntry(Presenter& p) {
 }  // namespace
 
 void editAnswer(Presenter& p) {
+  LocationMark here(p.errors.location, Location::AnswerEditor);
   AnswerEditor& e = p.editor;
   e.editPos = 0;
   e.editColumn = p.screen.textMargin + p.display.field.fieldCol;

@@ -101,6 +101,7 @@ bool asksToQuit(std::string_view lowerEntry) {
 }  // namespace
 
 void readAnswerLine(Presenter& p) {
+  LocationMark here(p.errors.location, Location::AnswerLine);
   AnswerEntry& entry = p.entry;
   p.status.statusRow = STATUS_ROW;
   clearStatusRow(p);

@@ -21,6 +21,10 @@ enum class Location : int {
   ShowFrame = 220,
   FieldAttributes = 230,
   ContinuePrompt = 240,
+  AnswerEditor = 250,
+  AnswerLine = 260,
+  FindTarget = 270,
+  LeaveLesson = 290,
   ReturnToFrontEnd = 300,
 };
 

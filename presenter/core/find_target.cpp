@@ -53,6 +53,7 @@ void notFound(Presenter& p) {
 }  // namespace
 
 void findTarget(Presenter& p) {
+  LocationMark here(p.errors.location, Location::FindTarget);
   FlowState& flow = p.flow;
   const std::string& target = flow.targetLabel;
   // A bare "!" only passes over the continue prompt.

@@ -37,6 +37,7 @@ void askForProgramDiskette(Presenter& p) {
 }  // namespace
 
 void leaveLesson(Presenter& p) {
+  LocationMark here(p.errors.location, Location::LeaveLesson);
   closeDemoFile(p);
   setUpLeavingScreen(p);
   const int column = p.summary.exitColumn;

@@ -23,6 +23,7 @@
 #include "presenter/records/error_handlers.h"
 #include "presenter/records/lesson_summary.h"
 #include "presenter/records/prompts.h"
+#include "presenter/records/student_record_state.h"
 #include "shared/handover_record.h"
 #include "shared/video_disc_table.h"
 
@@ -51,6 +52,7 @@ struct Presenter {
   ContinuePrompt continuePrompt;
   QuestionState question;
   LessonSummary summary;
+  StudentRecordState studentRecord;
   PromptState prompts;
   DemoState demo;
   ChainState chain;

@@ -1,0 +1,31 @@
+#pragma once
+// A feedback block: eight frame lines after the block base, carried out in the order finish,
+// branch, Advanced, music, highlights, then the three lines of text and the answer moved below.
+#include <string>
+#include <string_view>
+
+namespace ks {
+
+struct Presenter;
+
+constexpr int FINISH_LINE = 5;  // block lines, from the base
+constexpr int BRANCH_LINE = 4;
+constexpr int ADVANCED_LINE = 3;
+constexpr int MUSIC_LINE = 2;
+constexpr int HIGHLIGHT_LINE = 1;
+constexpr int FEEDBACK_TEXT_LINE = 6;  // lines 6 to 8
+constexpr int FEEDBACK_TEXT_LINES = 3;
+constexpr int ADVANCED_COMMAND_LENGTH = 10;
+
+// Runs the block at the question state's blockBase.
+void runFeedbackBlock(Presenter& p);
+
+// The music line: a beep mark ("x", "X" or "-") beeps even with music off; a line starting with
+// a character from "A" to "z" is played while music is on; a tune that will not play shows the
+// music alert and the block goes on.
+void runMusicLine(Presenter& p, const std::string& line);
+// The highlight list: frame lines shown again in the colours of their codes, and the colours the
+// answer is shown in.
+void runHighlightList(Presenter& p, std::string_view list);
+
+}  // namespace ks

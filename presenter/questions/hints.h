@@ -1,0 +1,23 @@
+#pragma once
+// Hints: two that the student asks for with the word "hint" (question and true/false frames), and
+// two that a question frame gives by itself after an answer it did not anticipate.
+#include "presenter/questions/question_state.h"
+
+namespace ks {
+
+struct Presenter;
+
+constexpr int REQUESTED_HINT_LINE = 97;  // hint n starts at 3n + 94: lines 97 and 100
+constexpr int AUTOMATIC_HINT_LINE = 105; // hint n starts at 3n + 102: lines 105 and 108
+constexpr int HINT_LINES = 3;
+constexpr int HINTS_PER_KIND = 2;
+
+constexpr int firstHintLine(HintKind kind, int n) {
+  return (kind == REQUESTED_HINT ? REQUESTED_HINT_LINE : AUTOMATIC_HINT_LINE) + HINT_LINES * (n - 1);
+}
+
+// The next hint of the kind in the feedback area, and askAgain set. With none left, a requested
+// hint says so (and askAgain is set); an automatic one sets hintsExhausted and writes nothing.
+void showHint(Presenter& p, HintKind kind);
+
+}  // namespace ks

@@ -1,0 +1,99 @@
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "platform/program_end.h"
+#include "presenter/core/presenter.h"
+#include "presenter/records/check_student_record.h"
+#include "presenter/records/student_record_state.h"
+#include "presenter/records/update_student_record.h"
+
+namespace ks {
+namespace {
+
+constexpr int FIRST_STUDENT_RECORD = 2;  // record 1 holds the number of students
+constexpr int PROMPT_ROW = 20;
+
+// The last two lines are the closing lines of the general error screen.
+constexpr std::array<std::string_view, 4> MISMATCH_LINES = {
+    "Student number does not match",
+    "to the file number..",
+    " to see what the problem is, then  ",
+    " restart the Kestrune program.",
+};
+
+// The record the hand-over names is not this student's: nothing is written, and the front end
+// is not started, since another student's totals are at stake.
+[[noreturn]] void studentNumberMismatch(Presenter& p) {
+  const int column = p.handover.messageColumn;
+  p.pc.console.clearScreen();
+  int row = 1;
+  for (std::string_view line : MISMATCH_LINES) writeAt(p, row++, column, line);
+  p.pc.console.locate(PROMPT_ROW, column);
+  pressEnterToContinue(p);
+  clearRunState(p);
+  throw ProgramEnd{1};
+}
+
+// The student's record as the file holds it, or nothing when the hand-over points at the
+// header or past the end of the file: neither can be the student's, and writing there would
+// spoil the header or make a record out of nothing.
+std::optional<StudentRecord> readOwnRecord(Presenter& p) {
+  const long number = p.handover.studentRecordNumber;
+  RandomFile& file = *p.studentRecord.recordFile;
+  if (number < FIRST_STUDENT_RECORD || number > file.recordCount()) return std::nullopt;
+  return decodeStudentRecord(file.read(number));
+}
+
+// The record-write handler: a write-protected diskette asks for the sticker to come off, a
+// missing file or drive for the program diskette; then the write starts again from opening the
+// file, since the diskette in the drive may be another one now.
+void recordWriteTrouble(Presenter& p, int errorCode) {
+  const int column = p.handover.messageColumn;
+  if (errorCode == ERR_WRITE_PROTECTED) {
+    p.pc.console.clearScreen();
+    writeAt(p, 2, column, "Diskette is write-protected.");
+    writeAt(p, 4, column, "Remove write-protect sticker.");
+  } else {
+    programFilesPrompt(p);
+  }
+  p.pc.console.locate(PROMPT_ROW, p.handover.messageColumn);
+  pressEnterToContinue(p);
+}
+
+// Only the student's own 72 bytes are written, in place, and they are on the disk before the
+// lesson's exit goes on.
+void writeOwnRecord(Presenter& p, const RecordBytes& bytes) {
+  StudentRecordState& record = p.studentRecord;
+  for (;;) {
+    try {
+      HandlerInForce guard(p.errors, ErrorHandler::WriteProtect);
+      if (!record.recordFile) record.recordFile = p.pc.dos.openRandomExisting(recordFilePath(p), STUDENT_RECORD_LENGTH);
+      record.recordFile->write(p.handover.studentRecordNumber, bytes);
+      record.recordFile->sync();
+      return;
+    } catch (const SystemError& error) {
+      if (!handlerTreats(ErrorHandler::WriteProtect, error.code())) throw;
+      closeRecordFile(p);
+      recordWriteTrouble(p, error.code());
+    }
+  }
+}
+
+}  // namespace
+
+void updateStudentRecord(Presenter& p) {
+  closeRecordFile(p);
+  checkStudentRecord(p);
+  StudentRecordState& record = p.studentRecord;
+  if (record.recordGivenUp) return;
+  const std::optional<StudentRecord> asRead = readOwnRecord(p);
+  if (!asRead || asRead->recordStudentNumber != p.handover.studentNumber) studentNumberMismatch(p);
+  p.stats.counters[LESSONS_FINISHED] = 1;
+  const StudentRecord updated = updatedStudentRecord(p.handover.studentNumber, *asRead, record.previousTotals,
+                                                     p.stats.counters, p.pc.clock.dateText());
+  writeOwnRecord(p, encodeStudentRecord(updated));
+  closeRecordFile(p);
+}
+
+}  // namespace ks

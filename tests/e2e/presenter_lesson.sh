@@ -46,6 +46,8 @@ frame text
 gen
 frame question
 1|Question one: what is two and two?
+16|four 4
+29|Right: two and two make four.
 gen
 label second
 frame text
@@ -138,8 +140,9 @@ tmx send-keys -t lesson:0 NPage
 wait_for "Question one: what is two and two?"
 expect_absent "Welcome"
 
-# An answer, judged, ends at the continue prompt; Enter goes on to the next frame.
-tmx send-keys -t lesson:0 four Enter
+# A right answer, judged: its feedback, the continue prompt; Enter goes on to the next frame.
+tmx send-keys -t lesson:0 Four Enter
+wait_for "Right: two and two make four."
 wait_for "Press ◄──┘"
 tmx send-keys -t lesson:0 Enter
 wait_for "The second text frame."
@@ -156,9 +159,9 @@ wait_for "You are now leaving the lesson"
 expect_row 3 "                        You are now leaving the lesson"
 expect_row 5 "                                  FLOW"
 expect_row 9 "                          Summary of The Lesson"
-expect_row 12 "                          Number Correct  =   0"
+expect_row 12 "                          Number Correct  =   1"
 expect_row 14 "                          Number Questions =  1"
-expect_row 16 "                                   Score =  0  %"
+expect_row 16 "                                   Score =  100  %"
 expect_row 24 "                          Press ◄──┘ to continue."
 
 tmx send-keys -t lesson:0 Enter

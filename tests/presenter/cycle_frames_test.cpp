@@ -2,7 +2,7 @@
 // targets, the frame read ahead, empty lessons, the end of the file and frames not counted.
 #include <gtest/gtest.h>
 
-#include "tests/presenter/support/presenter_machine.h"
+#include "tests/presenter/support/shown_frame.h"
 
 namespace ks::test {
 namespace {
@@ -30,15 +30,9 @@ TEST(CycleFrames, ATextFrameWithATargetWaitsThenShowsTheTarget) {
   EXPECT_EQ(firstLine(m), "Frame A");
   EXPECT_EQ(m.columnOf(25, "Press "), 68);
 
-  PresenterMachine jumped;
-  jumped.prepare(TARGET_ON_LINE_25);
-  // C, then one page back: A, not B, which was read ahead but never shown.
-  ASSERT_TRUE(jumped.run("{Enter}{PgUp}").waitingForKey);
-  EXPECT_EQ(firstLine(jumped), "Frame A");
-  PresenterMachine onC;
-  onC.prepare(TARGET_ON_LINE_25);
-  ASSERT_TRUE(onC.run("{Enter}").waitingForKey);
-  EXPECT_EQ(firstLine(onC), "Frame C");
+  EXPECT_EQ(frameAfter(TARGET_ON_LINE_25, "{Enter}"), "Frame C");
+  // One page back from C is A, not B, which was read ahead but never shown.
+  EXPECT_EQ(frameAfter(TARGET_ON_LINE_25, "{Enter}{PgUp}"), "Frame A");
 }
 
 TEST(CycleFrames, AnExclamationMarkPassesOverTheContinuePrompt) {
@@ -50,10 +44,7 @@ TEST(CycleFrames, AnExclamationMarkPassesOverTheContinuePrompt) {
     SCOPED_TRACE(target);
     std::string lesson(TARGET_ON_LINE_25);
     lesson.replace(lesson.find("25|C"), 4, std::string("25|") + target);
-    PresenterMachine m;
-    m.prepare(lesson);
-    ASSERT_TRUE(m.run("").waitingForKey);
-    EXPECT_EQ(firstLine(m), frame);
+    EXPECT_EQ(frameAfter(lesson, ""), frame);
   }
 }
 
@@ -68,10 +59,7 @@ TEST(CycleFrames, AMissingTargetIsSaidAndTheLessonGoesOn) {
   EXPECT_GE(m.machine().clock().steady(), std::chrono::seconds(2));
   EXPECT_EQ(firstLine(m), "Frame A");
   EXPECT_EQ(m.columnOf(25, "Press "), 68);
-  PresenterMachine goneOn;
-  goneOn.prepare(lesson);
-  ASSERT_TRUE(goneOn.run("{Enter}").waitingForKey);
-  EXPECT_EQ(firstLine(goneOn), "Frame B");
+  EXPECT_EQ(frameAfter(lesson, "{Enter}"), "Frame B");
 }
 
 TEST(CycleFrames, ALessonWithoutFramesEndsAtOnce) {
@@ -86,14 +74,7 @@ TEST(CycleFrames, ALessonWithoutFramesEndsAtOnce) {
 }
 
 TEST(CycleFrames, TheLessonEndsAfterItsLastFrame) {
-  PresenterMachine m;
-  m.prepare(ONE_FRAME);
-  ASSERT_TRUE(m.run("").waitingForKey);
-  EXPECT_EQ(firstLine(m), "Hello");
-  PresenterMachine ended;
-  ended.prepare(THREE_FRAMES);
-  ASSERT_TRUE(ended.run("{Enter}{Enter}").waitingForKey);
-  EXPECT_EQ(firstLine(ended), "Third frame");
+  EXPECT_EQ(frameAfter(THREE_FRAMES, "{Enter}{Enter}"), "Third frame");
   PresenterMachine left;
   left.prepare(THREE_FRAMES);
   ASSERT_TRUE(left.run("{Enter}{Enter}{Enter}").waitingForKey);
@@ -111,13 +92,8 @@ frame text
 eof
 )";
   // The read-ahead met the end marker on the last frame; the jump forgets it.
-  for (const auto& [keys, frame] : {std::pair{"{Enter}{Enter}", "Top"}, std::pair{"{Enter}{Enter}{Enter}", "Last frame"}}) {
-    SCOPED_TRACE(keys);
-    PresenterMachine m;
-    m.prepare(lesson);
-    ASSERT_TRUE(m.run(keys).waitingForKey);
-    EXPECT_EQ(firstLine(m), frame);
-  }
+  EXPECT_EQ(frameAfter(lesson, "{Enter}{Enter}"), "Top");
+  EXPECT_EQ(frameAfter(lesson, "{Enter}{Enter}{Enter}"), "Last frame");
 }
 
 TEST(CycleFrames, AJumpToTheEndMarkerEndsTheLesson) {

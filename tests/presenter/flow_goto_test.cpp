@@ -58,10 +58,7 @@ TEST(FlowGoto, LinesThatAreNotAGotoAreJudgedAsAnswers) {
     ASSERT_TRUE(judged.run(typed + "{Enter}").waitingForKey);
     EXPECT_EQ(firstLine(judged), "Where to?");
     EXPECT_EQ(judged.columnOf(25, "Press "), PROMPT_COLUMN);
-    PresenterMachine goneOn;
-    goneOn.prepare(LABELLED_LESSON);
-    ASSERT_TRUE(goneOn.run(typed + "{Enter}{Enter}").waitingForKey);
-    EXPECT_EQ(firstLine(goneOn), "Next in the file");
+    EXPECT_EQ(frameAfter(LABELLED_LESSON, typed + "{Enter}{Enter}"), "Next in the file");
   }
 }
 

@@ -2,7 +2,7 @@
 // typed on the new place to come back to; with no jump before, it is an ordinary label.
 #include <gtest/gtest.h>
 
-#include "tests/presenter/support/presenter_machine.h"
+#include "tests/presenter/support/shown_frame.h"
 
 namespace ks::test {
 namespace {
@@ -30,13 +30,7 @@ TEST(FlowReturn, TypedReturnGoesBackAndBecomesTheNewReturnPoint) {
       {"goto x{Enter}goto return{Enter}goto return{Enter}", "Frame X"},
       {"goto x{Enter}goto return{Enter}goto return{Enter}goto rt{Enter}", "Frame F"},
   };
-  for (const auto& [keys, frame] : steps) {
-    SCOPED_TRACE(keys);
-    PresenterMachine m;
-    m.prepare(TWO_QUESTIONS);
-    ASSERT_TRUE(m.run(keys).waitingForKey);
-    EXPECT_EQ(firstLine(m), frame);
-  }
+  for (const auto& [keys, frame] : steps) EXPECT_EQ(frameAfter(TWO_QUESTIONS, keys), frame) << keys;
 }
 
 TEST(FlowReturn, WithoutAnEarlierJumpReturnIsALabel) {
@@ -52,10 +46,7 @@ frame text
 1|The label named return
 eof
 )";
-  PresenterMachine m;
-  m.prepare(lesson);
-  ASSERT_TRUE(m.run("{Enter}").waitingForKey);
-  EXPECT_EQ(firstLine(m), "The label named return");
+  EXPECT_EQ(frameAfter(lesson, "{Enter}"), "The label named return");
 
   // Typed with no jump before and no such label, it is a target not found.
   PresenterMachine typed;
@@ -88,13 +79,7 @@ eof
       {"goto c{Enter}{Enter}x{Enter}{Enter}", "Frame C"},
       {"goto c{Enter}{Enter}x{Enter}{Enter}{Enter}", "The label named return"},
   };
-  for (const auto& [keys, frame] : steps) {
-    SCOPED_TRACE(keys);
-    PresenterMachine m;
-    m.prepare(lesson);
-    ASSERT_TRUE(m.run(keys).waitingForKey);
-    EXPECT_EQ(firstLine(m), frame);
-  }
+  for (const auto& [keys, frame] : steps) EXPECT_EQ(frameAfter(lesson, keys), frame) << keys;
 }
 
 }  // namespace

@@ -63,14 +63,9 @@ TEST(HistoryPaging, AnOlderPageTakesOnlyPageKeys) {
 }
 
 TEST(HistoryPaging, AfterMoreThan120FramesTheOldestAreForgotten) {
-  PresenterMachine m;
-  m.prepare(textFrames(126));
-  ASSERT_TRUE(m.run(times(124, "{Enter}") + "{Home}").waitingForKey);
-  EXPECT_EQ(firstLine(m), "Frame 6");
-  PresenterMachine newest;
-  newest.prepare(textFrames(126));
-  ASSERT_TRUE(newest.run(times(124, "{Enter}") + "{Home}{End}").waitingForKey);
-  EXPECT_EQ(firstLine(newest), "Frame 125");
+  const std::string lesson = textFrames(126);
+  EXPECT_EQ(frameAfter(lesson, times(124, "{Enter}") + "{Home}"), "Frame 6");
+  EXPECT_EQ(frameAfter(lesson, times(124, "{Enter}") + "{Home}{End}"), "Frame 125");
 }
 
 constexpr std::string_view TWO_QUESTIONS = R"(frame question
@@ -103,11 +98,8 @@ TEST(HistoryPaging, AQuestionLookedAtAgainTakesOnlyPageKeys) {
 }
 
 TEST(HistoryPaging, BackToTheNewestFrameItIsNeitherRecordedNorCountedAgain) {
-  PresenterMachine m;
-  m.prepare(TWO_QUESTIONS);
   // Question two looked away from and back to, then a page back shows question one, once.
-  ASSERT_TRUE(m.run("a{Enter}{Enter}{PgUp}{End}{PgUp}").waitingForKey);
-  EXPECT_EQ(firstLine(m), "Question one");
+  EXPECT_EQ(frameAfter(TWO_QUESTIONS, "a{Enter}{Enter}{PgUp}{End}{PgUp}"), "Question one");
   PresenterMachine counted;
   counted.prepare(TWO_QUESTIONS);
   ASSERT_TRUE(counted.run("a{Enter}{Enter}{PgUp}{End}b{Enter}{Enter}").waitingForKey);

@@ -22,6 +22,18 @@ inline Presenter& showFirstFrame(PresenterMachine& m) {
   return p;
 }
 
+// The first line of the frame on the screen once the keys have been typed into a new run of the
+// lesson, as the frame shows it from the text margin; a run that did not end waiting for a key
+// says how it ended instead.
+inline std::string frameAfter(std::string_view lesson, std::string_view keys) {
+  PresenterMachine m;
+  m.prepare(lesson);
+  const Ending ending = m.run(keys);
+  if (ending.started) return "(started " + ending.started->filename().string() + ")";
+  if (!ending.waitingForKey) return "(ended)";
+  return m.from(1, 2);
+}
+
 // The same keys typed n times.
 inline std::string times(int n, std::string_view keys) {
   std::string script;

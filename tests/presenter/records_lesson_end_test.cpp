@@ -1,0 +1,96 @@
+// A registered student's lesson from start to end: the record file is checked at start-up, the
+// run's counts reach the student's record when the lesson ends, and the summary comes back
+// after the record file had to be asked for.
+#include <gtest/gtest.h>
+
+#include "platform/dos/mbf.h"
+#include "tests/presenter/support/presenter_machine.h"
+
+namespace ks::test {
+namespace {
+
+constexpr std::string_view LESSON = R"(frame question
+1|What is the capital of France?
+16|paris
+29|Right.
+41|london
+51|No.
+gen
+frame text
+1|The end
+eof
+)";
+
+std::string mbf(double value) {
+  const auto bytes = toMbfDouble(value);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// One student, record 2, with every total 1 and the registration text kept by the instructor.
+std::string classFile() {
+  std::string totals;
+  for (int i = 0; i < 17; ++i) totals += std::string("\x01\x00", 2);
+  return mbf(1) + std::string(64, ' ') + mbf(1003) + "01-01-1986" + totals + "Group B, morning    ";
+}
+
+HandoverRecord registered() {
+  HandoverRecord record = monoHandover();
+  record.recordFileName = "A:CLASS1";
+  record.studentRecordNumber = 2;
+  record.studentNumber = 1003;
+  record.registrationRequired = 1;
+  return record;
+}
+
+std::int16_t totalOf(const std::string& file, int counter) {
+  const std::string record = file.substr(72, 72);
+  const auto at = static_cast<std::size_t>(2 * counter + 16);
+  return static_cast<std::int16_t>(static_cast<std::uint8_t>(record[at]) | (static_cast<std::uint8_t>(record[at + 1]) << 8));
+}
+
+TEST(RecordsLessonEnd, TheRunsCountsReachTheStudentsRecord) {
+  PresenterMachine m("", registered());
+  m.prepare(LESSON);
+  writeFile(m.drive('B') / "CLASS1", classFile());
+  // A wrong answer, the right one, the text frame, the summary.
+  const Ending ending = m.run("london{Enter}paris{Enter}{Enter}{Enter}{Enter}");
+  ASSERT_TRUE(ending.started) << m.screenText();
+  const std::string file = readFile(m.drive('B') / "CLASS1");
+  ASSERT_EQ(file.size(), 144u);
+  EXPECT_EQ(file.substr(0, 72 + 8), classFile().substr(0, 72 + 8));
+  EXPECT_EQ(file.substr(72 + 8, 10), "09-15-1986");
+  EXPECT_EQ(file.substr(72 + 52), "Group B, morning    ");
+  const std::pair<int, int> totals[] = {
+      {SHOWN_QUESTION, 2}, {SHOWN_TEXT, 2},     {LESSONS_FINISHED, 2}, {QUESTION_RIGHT, 2},
+      {QUESTION_WRONG, 2}, {QUESTION_UNANTICIPATED, 1}, {SHOWN_TRUE_FALSE, 1}, {SPARE_17, 1},
+  };
+  for (const auto& [counter, total] : totals) EXPECT_EQ(totalOf(file, counter), total) << "counter " << counter;
+}
+
+TEST(RecordsLessonEnd, TheSummaryComesBackAfterTheRecordFileIsFound) {
+  for (const bool putBack : {false, true}) {
+    SCOPED_TRACE(putBack ? "put back" : "still away");
+    PresenterMachine m("", registered());
+    m.prepare(LESSON);
+    const auto path = m.drive('B') / "CLASS1";
+    const auto away = m.drive('B') / "AWAY";
+    writeFile(path, classFile());
+    // The course diskette goes while the student reads the last frame (key 8 ends it) and comes
+    // back at the prompt (key 9).
+    m.onKey(8, [&] { std::filesystem::rename(path, away); });
+    m.onKey(9, [&] { std::filesystem::rename(away, path); });
+    ASSERT_TRUE(m.run(putBack ? "paris{Enter}{Enter}{Enter}{Enter}" : "paris{Enter}{Enter}{Enter}").waitingForKey);
+    if (!putBack) {
+      EXPECT_EQ(m.from(4, 22), "Registration file for the lesson");
+      EXPECT_EQ(readFile(away), classFile());
+      continue;
+    }
+    EXPECT_EQ(m.from(9, 27), "Summary of The Lesson");
+    EXPECT_EQ(m.from(12, 27), "Number Correct  =   1");
+    EXPECT_EQ(m.from(24, 27), "Press " + std::string(ENTER_PICTURE) + " to continue.");
+    EXPECT_EQ(totalOf(readFile(path), QUESTION_RIGHT), 2);
+  }
+}
+
+}  // namespace
+}  // namespace ks::test

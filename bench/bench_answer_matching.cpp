@@ -6,6 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/presenter_bench_lesson.h"
+#include "presenter/core/fold_case.h"
+#include "presenter/core/presenter.h"
+#include "presenter/core/start_up.h"
+#include "presenter/questions/judges.h"
+#include "presenter/questions/question_lines.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -89,6 +96,40 @@ void judgeUnanticipatedEntry(benchmark::State& state) {
   }
 }
 BENCHMARK(judgeUnanticipatedEntry)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The same frame as a lesson, judged by the question judge on the presenter's screen: every
+// alternative tried, the question given up and its final block written, as a student sees it.
+void judgeFullFrameOnTheScreen(benchmark::State& state) {
+  const auto lines = fullQuestionFrame();
+  std::string source = "frame question\n1|Which word is it?\n37|None of them: it was a trick question.\n";
+  for (int line : {41, 54, 67, 80, 16, 17, 18, 19}) source += std::to_string(line) + "|" + lines[line] + "\n";
+  source += "eof\n";
+  ks::bench::PresenterBenchLesson lesson(source, "JUDGE");
+  ks::Presenter p(lesson.machine.pc());
+  ks::startUp(p);
+  p.loader.loadSlot = 1;
+  ks::loadFrame(p);
+  p.loader.showSlot = 1;
+  ks::showFrame(p);
+  ks::readFieldAttributes(p);
+  p.entry.entryText = "A Long Answer That Fills The Whole Field Of Sixty Odd Characters";
+  p.entry.lowerEntry = ks::foldCase(p.entry.entryText);
+  const ks::FrameSlot& frame = p.shownSlot();
+  const ks::NormalisationRules rules{frame.line(ks::DELETE_LIST_LINE), frame.line(ks::KEEP_BLANKS_LINE),
+                                     frame.line(ks::KEEP_CASE_LINE), p.loader.caseFolding};
+  for (auto _ : state) {
+    ks::clearQuestionState(p);
+    ks::countHints(p);
+    p.flow = ks::FlowState{};
+    ks::clearFeedbackArea(p);
+    p.question.answerText = ks::normaliseAnswer(p.entry.entryText, p.entry.lowerEntry, rules);
+    ks::judgeQuestion(p);
+  }
+  if (lesson.machine.rowTrimmed(17).find("trick question") == std::string::npos)
+    state.SkipWithError("the entry was not given up with the final block");
+  state.SetLabel("8 answer lines of patterns, given up");
+}
+BENCHMARK(judgeFullFrameOnTheScreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -36,8 +36,9 @@ struct Loader {
   bool caseFolding = true;  // off for good once option 4 is set
   std::array<std::string, LESSON_OPTIONS> lessonOptions{};
 
-  FrameSlot& slot(int n) { return slots[static_cast<std::size_t>(n - 1)]; }
-  const FrameSlot& slot(int n) const { return slots[static_cast<std::size_t>(n - 1)]; }
+  // Slot 0 means "no frame": asking for it is a fault of the caller, never a read outside the pair.
+  FrameSlot& slot(int n) { return slots.at(static_cast<std::size_t>(n - 1)); }
+  const FrameSlot& slot(int n) const { return slots.at(static_cast<std::size_t>(n - 1)); }
   std::string& option(int n) { return lessonOptions[static_cast<std::size_t>(n - 1)]; }
   const std::string& option(int n) const { return lessonOptions[static_cast<std::size_t>(n - 1)]; }
 };

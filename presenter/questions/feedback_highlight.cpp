@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "presenter/core/presenter.h"
 #include "presenter/questions/feedback_block.h"
 #include "presenter/questions/highlight_list.h"

@@ -1,5 +1,7 @@
 #include "presenter/questions/question_screen.h"
 
+#include <algorithm>
+
 #include "presenter/core/presenter.h"
 #include "presenter/questions/judges.h"
 #include "presenter/questions/question_lines.h"
@@ -17,8 +19,9 @@ void blankAnswerRow(Presenter& p) { writeAt(p, ANSWER_ROW, p.screen.textMargin, 
 void writeMessage(Presenter& p, int row, std::string_view text) { writeAt(p, row, p.handover.messageColumn, text); }
 
 std::string fieldText(const Presenter& p, std::string_view text) {
-  std::string shown(text.substr(0, static_cast<std::size_t>(std::max(p.display.field.fieldLen, 0))));
-  shown.resize(static_cast<std::size_t>(std::max(p.display.field.fieldLen, 0)), ' ');
+  const auto length = static_cast<std::size_t>(std::max(p.display.field.fieldLen, 0));
+  std::string shown(text.substr(0, length));
+  shown.resize(length, ' ');
   return shown;
 }
 

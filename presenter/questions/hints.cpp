@@ -27,7 +27,8 @@ void countHints(Presenter& p) {
   QuestionState& question = p.question;
   const bool asksHints = frame.frameType == QUESTION_FRAME || frame.frameType == TRUE_FALSE_FRAME;
   question.hint(REQUESTED_HINT) = {.hintsAvailable = asksHints ? hintsHeld(frame, REQUESTED_HINT) : 0};
-  question.hint(AUTOMATIC_HINT) = {.hintsAvailable = frame.frameType == QUESTION_FRAME ? hintsHeld(frame, AUTOMATIC_HINT) : 0};
+  question.hint(AUTOMATIC_HINT) = {.hintsAvailable =
+                                       frame.frameType == QUESTION_FRAME ? hintsHeld(frame, AUTOMATIC_HINT) : 0};
 }
 
 void showHint(Presenter& p, HintKind kind) {

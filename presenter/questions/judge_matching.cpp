@@ -22,11 +22,16 @@ constexpr int DEFAULT_HIGHEST_LETTER_BASE = 98;
 
 void writeLettersSoFar(Presenter& p) { writeMessage(p, MOVED_ANSWER_ROW, p.question.lettersSoFar); }
 
+// Letters are compared by their code-page number, 0 to 255.
+constexpr unsigned char code(char c) { return static_cast<unsigned char>(c); }
+
 // Line 103 holds the last letter an entry may use; missing, or before "a" (a capital, say), it
 // becomes the default for the number of items.
 char highestLetter(Presenter& p) {
   std::string& line = p.shownSlot().line(KEEP_CASE_LINE);
-  if (line.empty() || line.front() < 'a') line = std::string(1, static_cast<char>(p.question.itemCount + DEFAULT_HIGHEST_LETTER_BASE));
+  if (line.empty() || code(line.front()) < 'a') {
+    line = std::string(1, static_cast<char>(p.question.itemCount + DEFAULT_HIGHEST_LETTER_BASE));
+  }
   return line.front();
 }
 
@@ -43,7 +48,7 @@ bool entryAccepted(Presenter& p) {
   const char highest = highestLetter(p);
   question.answerText = foldCase(question.answerText);
   for (const char letter : question.answerText) {
-    if (letter >= 'a' && letter <= highest) continue;
+    if (code(letter) >= 'a' && code(letter) <= code(highest)) continue;
     console.locate(FEEDBACK_FIRST_ROW, p.handover.messageColumn);
     p.pc.speaker.beep();
     console.print(BAD_LETTER_TEXT);
@@ -68,7 +73,8 @@ void countRightLetters(QuestionState& question) {
   const std::size_t entered = question.answerText.size();
   for (std::size_t i = 0; i < static_cast<std::size_t>(question.itemCount) && i < entered; ++i) {
     const std::size_t item = static_cast<std::size_t>(question.itemsDone) + i;
-    if (item < question.matchingKey.size() && question.answerText[i] == question.matchingKey[item]) ++question.itemsRight;
+    if (item < question.matchingKey.size() && question.answerText[i] == question.matchingKey[item])
+      ++question.itemsRight;
   }
 }
 

@@ -28,7 +28,8 @@ void prepareMatching(Presenter& p) {
 
 void matchingItemPrompt(Presenter& p) {
   const std::string& ranking = p.shownSlot().line(RANKING_LINE);
-  const std::string_view words = ranking.empty() || ranking == " " ? "Which letter matches Item # " : "Enter the letter which ranks # ";
+  const std::string_view words =
+      ranking.empty() || ranking == " " ? "Which letter matches Item # " : "Enter the letter which ranks # ";
   writeAt(p, MATCHING_PROMPT_ROW, p.handover.messageColumn, std::string(words) + printNumber(p.question.itemsDone + 1));
 }
 

@@ -11,7 +11,8 @@ namespace ks {
 void clearQuestionState(Presenter& p) { p.question = QuestionState{}; }
 
 void clearFeedbackArea(Presenter& p) {
-  for (int row = FEEDBACK_FIRST_ROW; row <= FEEDBACK_LAST_ROW; ++row) writeAt(p, row, p.screen.textMargin, p.screen.blankLine);
+  for (int row = FEEDBACK_FIRST_ROW; row <= FEEDBACK_LAST_ROW; ++row)
+    writeAt(p, row, p.screen.textMargin, p.screen.blankLine);
 }
 
 void blankAnswerRow(Presenter& p) { writeAt(p, ANSWER_ROW, p.screen.textMargin, p.screen.blankLine); }

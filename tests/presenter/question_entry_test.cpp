@@ -120,6 +120,7 @@ TEST(QuestionEntry, LineOneHundredAndThreeSetsTheHighestLetter) {
       {"103|d\n", "d{Enter}", false},
       {"103|D\n", "e{Enter}", false},  // a capital sorts before "a": the default e instead
       {"103|z\n", "y{Enter}", false},
+      {"103|é\n", "z{Enter}", false},  // a character past z keeps every letter valid
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.line103) + c.keys);

@@ -13,7 +13,7 @@ void applyCentring(FrontEnd& frontEnd) {
 }
 
 void colourSelection(FrontEnd& frontEnd) {
-  LocationMark mark(frontEnd.location, Location::ColourSelection);
+  LocationMark mark(frontEnd.location, MenuLocation::ColourSelection);
   DisplaySettings& settings = frontEnd.settings;
   settings.activeDisplay = 2;
   settings.foregroundColour = 7;

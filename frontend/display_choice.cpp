@@ -88,7 +88,7 @@ Answer answerMonochromeQuestion(FrontEnd& frontEnd) {
 }  // namespace
 
 void chooseDisplay(FrontEnd& frontEnd) {
-  LocationMark mark(frontEnd.location, Location::ChooseDisplay);
+  LocationMark mark(frontEnd.location, MenuLocation::ChooseDisplay);
   clearScreen(frontEnd);
   const bool colourOnly = frontEnd.displays.displaysInstalled == 2 || frontEnd.displays.colourOnlyMachine;
   if (!colourOnly) {

@@ -33,7 +33,7 @@ void startColour(FrontEnd& frontEnd) {
 }  // namespace
 
 void reconcileDisplays(FrontEnd& frontEnd) {
-  LocationMark mark(frontEnd.location, Location::ReconcileDisplays);
+  LocationMark mark(frontEnd.location, MenuLocation::ReconcileDisplays);
   probeDisplays(frontEnd);
   const int wanted = frontEnd.settings.activeDisplay;
   const int current = frontEnd.displays.currentAdapter;

@@ -29,7 +29,7 @@ void plainTextSettings(FrontEnd& frontEnd) {
 }
 
 void loadDisplaySettings(FrontEnd& frontEnd) {
-  LocationMark mark(frontEnd.location, Location::LoadDisplaySettings);
+  LocationMark mark(frontEnd.location, MenuLocation::LoadDisplaySettings);
   for (;;) {
     try {
       frontEnd.settings = readVarsFile(frontEnd.pc.dos, varsName(frontEnd));
@@ -42,7 +42,7 @@ void loadDisplaySettings(FrontEnd& frontEnd) {
 }
 
 void saveDisplaySettings(FrontEnd& frontEnd) {
-  LocationMark mark(frontEnd.location, Location::SaveDisplaySettings);
+  LocationMark mark(frontEnd.location, MenuLocation::SaveDisplaySettings);
   for (;;) {
     try {
       writeVarsFile(frontEnd.pc.dos, varsName(frontEnd), frontEnd.settings);

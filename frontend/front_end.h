@@ -23,7 +23,7 @@ struct FrontEnd {
   ColourSelector selector;
   LessonChooser chooser;
   Registration registration;     // what the chosen lesson hands the presenter
-  Location location = Location::StartUp;  // where an error that escapes is reported
+  MenuLocation location = MenuLocation::StartUp;  // where an error that escapes is reported
 };
 
 // 80 on the monochrome display, 40 on the colour one.

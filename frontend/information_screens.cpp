@@ -66,12 +66,12 @@ void showInformation(FrontEnd& frontEnd, std::span<const InformationLine> lines,
 }  // namespace
 
 void showGeneralInformation(FrontEnd& frontEnd) {
-  LocationMark mark(frontEnd.location, Location::GeneralInformation);
+  LocationMark mark(frontEnd.location, MenuLocation::GeneralInformation);
   showInformation(frontEnd, GENERAL_INFORMATION, 25, 8);
 }
 
 void showPresenterHelp(FrontEnd& frontEnd) {
-  LocationMark mark(frontEnd.location, Location::PresenterHelp);
+  LocationMark mark(frontEnd.location, MenuLocation::PresenterHelp);
   showInformation(frontEnd, PRESENTER_HELP, 22, 10);
 }
 

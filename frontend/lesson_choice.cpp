@@ -5,7 +5,7 @@
 namespace ks {
 
 void chooseLesson(FrontEnd& frontEnd) {
-  LocationMark mark(frontEnd.location, Location::LessonChooser);
+  LocationMark mark(frontEnd.location, MenuLocation::LessonChooser);
   PromptContext& prompt = frontEnd.prompt;
   if (prompt.driveCount == 1) {
     // The one drive holds the program diskette until the student puts the course in.

@@ -65,7 +65,7 @@ const MenuChoice* siblingChosen(int keyCode) {
 }  // namespace
 
 void showMainMenu(FrontEnd& frontEnd) {
-  LocationMark mark(frontEnd.location, Location::MainMenu);
+  LocationMark mark(frontEnd.location, MenuLocation::MainMenu);
   PromptContext& prompt = frontEnd.prompt;
   drawMainMenu(frontEnd);
   for (;;) {

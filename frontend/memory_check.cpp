@@ -5,7 +5,7 @@
 namespace ks {
 
 int checkMemory(FrontEnd& frontEnd) {
-  LocationMark mark(frontEnd.location, Location::MemoryCheck);
+  LocationMark mark(frontEnd.location, MenuLocation::MemoryCheck);
   const int size = frontEnd.pc.bios.memoryKb();
   if (size >= MIN_MEMORY_KB) return size;
   const int column = frontEnd.settings.messageColumn;

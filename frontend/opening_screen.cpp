@@ -32,7 +32,7 @@ void drawOpeningScreen(FrontEnd& frontEnd) {
 }  // namespace
 
 void showOpeningScreen(FrontEnd& frontEnd) {
-  LocationMark mark(frontEnd.location, Location::OpeningScreen);
+  LocationMark mark(frontEnd.location, MenuLocation::OpeningScreen);
   PromptContext& prompt = frontEnd.prompt;
   drawOpeningScreen(frontEnd);
   for (;;) {

@@ -69,7 +69,7 @@ void checkPresenterProgram(FrontEnd& frontEnd) {
 }  // namespace
 
 void startPresenter(FrontEnd& frontEnd) {
-  LocationMark mark(frontEnd.location, Location::HandOver);
+  LocationMark mark(frontEnd.location, MenuLocation::HandOver);
   if (frontEnd.prompt.driveCount == 1) diskSwapPrompt(frontEnd, "Course", "Kestrune");
   showWaitingMessage(frontEnd);
   checkPresenterProgram(frontEnd);

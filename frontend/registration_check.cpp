@@ -73,7 +73,7 @@ void refuseLesson(FrontEnd& frontEnd) {
 }  // namespace
 
 void checkRegistration(FrontEnd& frontEnd, const std::string& lessonEntry) {
-  LocationMark mark(frontEnd.location, Location::Registration);
+  LocationMark mark(frontEnd.location, MenuLocation::Registration);
   Registration& registration = frontEnd.registration;
   const Dos& dos = frontEnd.pc.dos;
   registration.lessonPath = lessonEntry;

@@ -13,7 +13,7 @@ bool offersPrompt(int code) { return isMissingFile(code) || code == ERR_DISK_NOT
 }  // namespace
 
 void startSibling(FrontEnd& frontEnd, std::string_view fileName) {
-  LocationMark mark(frontEnd.location, Location::SiblingProgram);
+  LocationMark mark(frontEnd.location, MenuLocation::SiblingProgram);
   for (;;) {
     // Built afresh on every attempt, so a drive named at the prompt is always the one tried.
     const std::string name = frontEnd.prompt.programDrive + std::string(fileName);

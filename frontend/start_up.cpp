@@ -24,7 +24,7 @@ void countDrives(FrontEnd& frontEnd) {
 }
 
 void startUp(FrontEnd& frontEnd) {
-  LocationMark mark(frontEnd.location, Location::StartUp);
+  LocationMark mark(frontEnd.location, MenuLocation::StartUp);
   Console& console = frontEnd.pc.console;
   // Row 25 belongs to the front end, and a function key must arrive as its scan code.
   console.setKeyLine(false);

@@ -45,7 +45,7 @@ void drawTitleScreen(FrontEnd& frontEnd) {
 }  // namespace
 
 void showTitleScreen(FrontEnd& frontEnd) {
-  LocationMark mark(frontEnd.location, Location::TitleScreen);
+  LocationMark mark(frontEnd.location, MenuLocation::TitleScreen);
   PromptContext& prompt = frontEnd.prompt;
   prompt.backOut = false;
   drawTitleScreen(frontEnd);
@@ -64,7 +64,7 @@ void showTitleScreen(FrontEnd& frontEnd) {
 }
 
 void musicSwitch(FrontEnd& frontEnd) {
-  LocationMark mark(frontEnd.location, Location::MusicSwitch);
+  LocationMark mark(frontEnd.location, MenuLocation::MusicSwitch);
   int& music = frontEnd.settings.musicEnabled;
   frontEnd.pc.speaker.play("mbo4c8p64o3g16p64g16p64a8p64g16");
   if (music == 1) {

@@ -1,7 +1,7 @@
 #pragma once
 // The location number the error screen shows beside the error code: the routine of the presenter
 // in which the error arose, so that a student's report of the screen says where it happened.
-#include <exception>
+#include "shared/location_mark.h"
 
 namespace ks {
 
@@ -26,28 +26,6 @@ enum class Location : int {
   FindTarget = 270,
   LeaveLesson = 290,
   ReturnToFrontEnd = 300,
-};
-
-// Marks a routine as the current location for as long as it runs. When an error escapes, the
-// mark stays, so the general handler still sees where the error came from. A handler that
-// catches an error and tries again keeps its mark outside the guarded operation, so that a mark
-// left behind inside it is replaced on the next try.
-class LocationMark {
- public:
-  LocationMark(Location& current, Location here)
-      : current_(current), saved_(current), exceptions_(std::uncaught_exceptions()) {
-    current_ = here;
-  }
-  ~LocationMark() {
-    if (std::uncaught_exceptions() == exceptions_) current_ = saved_;
-  }
-  LocationMark(const LocationMark&) = delete;
-  LocationMark& operator=(const LocationMark&) = delete;
-
- private:
-  Location& current_;
-  Location saved_;
-  int exceptions_;
 };
 
 }  // namespace ks

@@ -1,12 +1,12 @@
 #include "presenter/records/general_error_handler.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 #include "platform/dos/number_format.h"
 #include "platform/program_end.h"
 #include "presenter/core/presenter.h"
+#include "presenter/core/screen_texts.h"
 
 namespace ks {
 namespace {
@@ -16,11 +16,7 @@ constexpr std::string_view ERROR_LINES_BEFORE_CODE[] = {
     " I can't fix.                      ",
 };
 constexpr std::string_view ERROR_CODE_WORDS = " Kestrune error number";
-constexpr std::array<std::string_view, 3> ERROR_LINES_AFTER_CODE = {
-    " Find it in the manual's error list",
-    " to see what the problem is, then  ",
-    " restart the Kestrune program.",
-};
+constexpr std::string_view ERROR_LOOK_UP_LINE = " Find it in the manual's error list";
 constexpr int ERROR_SCREEN_WIDTH = 35;
 
 // A hand-over record with a column off the screen must not keep the error screen from showing.
@@ -36,7 +32,8 @@ void writeErrorScreen(Presenter& p, int errorCode) {
   const std::string codeLine = std::string(ERROR_CODE_WORDS) + printNumber(errorCode) + " " +
                                printNumber(static_cast<int>(p.errors.location)) + "   ";
   writeAt(p, row++, column, codeLine);
-  for (std::string_view line : ERROR_LINES_AFTER_CODE) writeAt(p, row++, column, line);
+  writeAt(p, row++, column, ERROR_LOOK_UP_LINE);
+  for (std::string_view line : ERROR_SCREEN_CLOSING_LINES) writeAt(p, row++, column, line);
 }
 
 // The chained course program could not be started: the lesson cannot go on, and the chain file

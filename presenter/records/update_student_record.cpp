@@ -4,6 +4,7 @@
 
 #include "platform/program_end.h"
 #include "presenter/core/presenter.h"
+#include "presenter/core/screen_texts.h"
 #include "presenter/records/check_student_record.h"
 #include "presenter/records/student_record_state.h"
 #include "presenter/records/update_student_record.h"
@@ -14,12 +15,9 @@ namespace {
 constexpr int FIRST_STUDENT_RECORD = 2;  // record 1 holds the number of students
 constexpr int PROMPT_ROW = 20;
 
-// The last two lines are the closing lines of the general error screen.
-constexpr std::array<std::string_view, 4> MISMATCH_LINES = {
+constexpr std::array<std::string_view, 2> MISMATCH_LINES = {
     "Student number does not match",
     "to the file number..",
-    " to see what the problem is, then  ",
-    " restart the Kestrune program.",
 };
 
 // The record the hand-over names is not this student's: nothing is written, and the front end
@@ -29,6 +27,7 @@ constexpr std::array<std::string_view, 4> MISMATCH_LINES = {
   p.pc.console.clearScreen();
   int row = 1;
   for (std::string_view line : MISMATCH_LINES) writeAt(p, row++, column, line);
+  for (std::string_view line : ERROR_SCREEN_CLOSING_LINES) writeAt(p, row++, column, line);
   p.pc.console.locate(PROMPT_ROW, column);
   pressEnterToContinue(p);
   clearRunState(p);

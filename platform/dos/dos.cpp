@@ -157,9 +157,14 @@ void Dos::setWriteProtected(char drive, bool on) {
   }
 }
 
+bool Dos::isWriteProtected(const DosName& name) const {
+  return writeProtected_.contains(name.drive == 0 ? currentDrive_ : name.drive);
+}
+
 void Dos::checkWritable(const DosName& name) const {
+  if (!isWriteProtected(name)) return;
   const char drive = name.drive == 0 ? currentDrive_ : name.drive;
-  if (writeProtected_.contains(drive)) throw SystemError(ERR_WRITE_PROTECTED, std::string(1, drive) + ": write-protected");
+  throw SystemError(ERR_WRITE_PROTECTED, std::string(1, drive) + ": write-protected");
 }
 
 std::unique_ptr<FieldWriter> Dos::openOutput(std::string_view dosName, bool append) const {
@@ -169,13 +174,13 @@ std::unique_ptr<FieldWriter> Dos::openOutput(std::string_view dosName, bool appe
 }
 
 std::unique_ptr<RandomFile> Dos::openRandom(std::string_view dosName, int recordLength) const {
-  return std::make_unique<RandomFile>(resolve(dosName), recordLength);
+  return std::make_unique<RandomFile>(resolve(dosName), recordLength, isWriteProtected(parseDosName(dosName)));
 }
 
 std::unique_ptr<RandomFile> Dos::openRandomExisting(std::string_view dosName, int recordLength) const {
   std::filesystem::path path = resolve(dosName);
   if (!isRegularFile(path)) throw SystemError(ERR_FILE_NOT_FOUND, path.string());
-  return std::make_unique<RandomFile>(path, recordLength);
+  return std::make_unique<RandomFile>(path, recordLength, isWriteProtected(parseDosName(dosName)));
 }
 
 void Dos::remove(std::string_view dosName) const {

@@ -93,14 +93,17 @@ class FieldWriter {
 // A random-access file of fixed-length records (OPEN ... AS #n LEN = length).
 class RandomFile {
  public:
-  RandomFile(std::filesystem::path path, int recordLength);  // creates the file when missing
+  // Creates the file when missing. A file of a write-protected diskette opens for reading only:
+  // its writes raise 70, and a missing one raises 70 too, since it cannot be made.
+  RandomFile(std::filesystem::path path, int recordLength, bool writeProtected = false);
   ~RandomFile();
   RandomFile(const RandomFile&) = delete;
   RandomFile& operator=(const RandomFile&) = delete;
   int recordLength() const { return recordLength_; }
   // GET: record n (from 1); past the end of the file the record is all zero bytes.
   std::vector<std::uint8_t> read(long record);
-  // PUT: record n; the bytes are cut or padded with zeros to the record length.
+  // PUT: record n; the bytes are cut or padded with zeros to the record length. Raises 70 on a
+  // write-protected diskette or a read-only file.
   void write(long record, std::span<const std::uint8_t> bytes);
   long recordCount() const;
   void sync();                   // the data reaches the disk (fsync)
@@ -108,6 +111,7 @@ class RandomFile {
  private:
   std::filesystem::path path_;
   int recordLength_;
+  bool writeProtected_;
   int fd_ = -1;
 };
 
@@ -139,13 +143,15 @@ class Dos {
   // Starts d:NAME.EXE in place of this program. Raises 53 when the file is missing.
   void startProgram(std::string_view dosName, ProgramStarter& starter) const;
   // The write-protect tab of the diskette in a drive. While it is on, opening a file of the
-  // drive for output and deleting one raise 70, as on the PC. A read-only host folder does the
-  // same for an ordinary user but not for root, so tests that must see 70 turn the tab on.
+  // drive for output, deleting one and writing a record of a random file opened then raise 70,
+  // as on the PC; reading goes on. A read-only host folder does the same for an ordinary user
+  // but not for root, so tests that must see 70 turn the tab on.
   void setWriteProtected(char drive, bool on);
 
  private:
   std::filesystem::path driveFolder(char drive) const;  // raises 71 when it is not ready
   void checkWritable(const DosName& name) const;        // raises 70 behind a write-protect tab
+  bool isWriteProtected(const DosName& name) const;
   std::map<char, std::filesystem::path> drives_;
   char currentDrive_;
   std::set<char> writeProtected_;

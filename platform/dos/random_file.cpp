@@ -17,7 +17,13 @@ constexpr int MAX_RECORD_LENGTH = 32767;
 constexpr long MAX_RECORD = 16777215;
 
 // A course diskette may be write-protected: such a file still opens, for reading only.
-int openRecords(const std::filesystem::path& path) {
+int openRecords(const std::filesystem::path& path, bool writeProtected) {
+  if (writeProtected) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) return fd;
+    // A missing file would have to be made on the protected diskette.
+    raiseOsError(errno == ENOENT ? EROFS : errno, true, path);
+  }
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd >= 0) return fd;
   int error = errno;
@@ -36,9 +42,10 @@ off_t offsetOf(long record, int length) {
 
 }  // namespace
 
-RandomFile::RandomFile(std::filesystem::path path, int recordLength) : path_(std::move(path)), recordLength_(recordLength) {
+RandomFile::RandomFile(std::filesystem::path path, int recordLength, bool writeProtected)
+    : path_(std::move(path)), recordLength_(recordLength), writeProtected_(writeProtected) {
   if (recordLength_ < 1 || recordLength_ > MAX_RECORD_LENGTH) throw SystemError(ERR_ILLEGAL_FUNCTION_CALL, "record length");
-  fd_ = openRecords(path_);
+  fd_ = openRecords(path_, writeProtected_);
 }
 
 RandomFile::~RandomFile() {
@@ -61,6 +68,7 @@ std::vector<std::uint8_t> RandomFile::read(long record) {
 
 void RandomFile::write(long record, std::span<const std::uint8_t> bytes) {
   off_t offset = offsetOf(record, recordLength_);
+  if (writeProtected_) raiseOsError(EROFS, true, path_);
   std::vector<std::uint8_t> buffer(static_cast<std::size_t>(recordLength_), 0);
   std::copy_n(bytes.begin(), std::min(bytes.size(), buffer.size()), buffer.begin());
   std::size_t put = 0;

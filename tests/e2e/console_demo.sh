@@ -6,66 +6,18 @@
 # Usage: console_demo.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 
-build=${1:?build folder}
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "console_demo: tmux is not installed; skipped"
-  exit 0
-fi
-demo=""
-for candidate in "$build/ks-console-demo" "$build/programs/ks-console-demo"; do
-  if [ -x "$candidate" ]; then
-    demo=$(cd "$(dirname "$candidate")" && pwd)/ks-console-demo
-    break
-  fi
-done
-[ -n "$demo" ] || { echo "console_demo: ks-console-demo is not built in $build" >&2; exit 1; }
+source "$(dirname "$0")/lib/e2e.sh"
+demo=$(e2e_program ks-console-demo)
+home=$work
+e2e_bare_machine "$home"
 
-home=$(mktemp -d)
-socket="ks-console-demo-$$"
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tmx kill-server 2>/dev/null || true
-  rm -rf "$home"
-}
-trap cleanup EXIT
-mkdir -p "$home/A" "$home/B"
-# No audio device: a beep rings the terminal's bell.
-echo "audio = none" >"$home/machine.conf"
-
-failures=0
-screen() { tmx capture-pane -p -t "${1:-demo:0}"; }
-# Waits (up to ten seconds) until the pane shows the text (grep options first, such as -E).
-wait_for() {
-  local mode=-F
-  if [ "$1" = -E ]; then mode=-E; shift; fi
-  local text=$1 pane=${2:-demo:0}
-  for _ in $(seq 100); do
-    screen "$pane" | grep -q $mode -- "$text" && return 0
-    sleep 0.1
-  done
-  echo "FAIL: never saw '$text' on $pane; the screen was:" >&2
-  screen "$pane" | grep -v "^$" >&2
-  failures=$((failures + 1))
-  return 0
-}
-expect_absent() {
-  if screen | grep -qF -- "$1"; then
-    echo "FAIL: '$1' is still on the screen" >&2
-    failures=$((failures + 1))
-  fi
-}
 # The shell's prompt tells the status of the last command, so the demo runs alone as its job.
 start_demo() {
-  tmx send-keys -t demo:0 "clear; \"$demo\"" Enter
+  keys "clear; \"$demo\"" Enter
   wait_for "Console demonstration: colour display"
 }
-# The shell's terminal is back in its normal mode: line editing and echo.
-expect_terminal_given_back() {
-  tmx send-keys -t demo:0 "clear; stty -a | tr ' ' '\n' | grep -xE -- '-?(icanon|echo)' | tr '\n' ' '; echo" Enter
-  wait_for "icanon echo"
-}
 
-tmx new-session -d -s demo -x 80 -y 25 "env -i HOME=\"$HOME\" PATH=\"$PATH\" TERM=screen KESTRUNE_HOME=\"$home\" PS1='status=\$? \$ ' bash --norc --noprofile"
+e2e_shell demo "$home" 'status=$? $ '
 wait_for 'status=0 $'
 start_demo
 
@@ -76,7 +28,7 @@ done
 
 # Named keys, each echoed as the PC gives it.
 while read -r key echo; do
-  tmx send-keys -t demo:0 "$key"
+  keys "$key"
   wait_for "Key:  $echo"
 done <<'KEYS'
 Up NUL 72  Up
@@ -97,13 +49,10 @@ q 113  q
 KEYS
 
 # F1 beeps, and with no audio device that is the terminal's bell.
-if [ "$(tmx display -p -t demo:0 '#{window_bell_flag}')" != 1 ]; then
-  echo "FAIL: the beep did not ring the terminal's bell" >&2
-  failures=$((failures + 1))
-fi
+[ "$(tmx display -p -t demo:0 '#{window_bell_flag}')" = 1 ] || fail "the beep did not ring the terminal's bell"
 
 # Typing in the field, with Backspace.
-tmx send-keys -t demo:0 h e l l o BSpace
+keys h e l l o BSpace
 wait_for -E "Type: qhell *$"
 wait_for "Keys: Tab q h e l l o Backspace"
 
@@ -115,14 +64,14 @@ wait_for -E "Type: qhell *$"
 expect_absent "Please make this terminal larger"
 
 # Ctrl-Z hands the terminal to the shell; fg brings the whole screen back.
-tmx send-keys -t demo:0 C-z
+keys C-z
 wait_for "Stopped"
-tmx send-keys -t demo:0 fg Enter
+keys fg Enter
 wait_for -E "Type: qhell *$"
 wait_for "α ß Γ π Σ"
 
 # Esc twice quits with status 0, the terminal given back.
-tmx send-keys -t demo:0 Escape Escape
+keys Escape Escape
 wait_for "status=0 $"
 expect_terminal_given_back
 
@@ -132,31 +81,23 @@ leave_run_state_2() {
   printf '\060' | dd of="$home/bios" bs=1 seek=16 conv=notrunc status=none
   printf '\002' | dd of="$home/bios" bs=1 seek=240 conv=notrunc status=none
 }
-expect_run_state() {
-  local state
-  state=$(od -An -tx1 -j240 -N1 "$home/bios" | tr -d ' ')
-  if [ "$state" != "$1" ]; then
-    echo "FAIL: run state $state after $2, not $1" >&2
-    failures=$((failures + 1))
-  fi
-}
 demo_pid() { pgrep -P "$(tmx display -p -t demo:0 '#{pane_pid}')"; }
 
 # Ctrl-C ends the program as an interrupted program ends: run state 0, status 130. SIGTERM and
 # SIGHUP end it the same way (128 + the signal); a crash gives the terminal back too.
 leave_run_state_2
 start_demo
-tmx send-keys -t demo:0 C-c
+keys C-c
 wait_for "status=130 $"
-expect_run_state 00 "Ctrl-C"
+expect_run_state 0 "after Ctrl-C"
 expect_terminal_given_back
-for ending in TERM:143:00 HUP:129:00 SEGV:139:02; do
+for ending in TERM:143:0 HUP:129:0 SEGV:139:2; do
   IFS=: read -r signal status state <<<"$ending"
   leave_run_state_2
   start_demo
   kill "-$signal" "$(demo_pid)"
   wait_for "status=$status $"
-  expect_run_state "$state" "SIG$signal"
+  expect_run_state "$state" "after SIG$signal"
   expect_terminal_given_back
 done
 
@@ -166,22 +107,18 @@ second_tty=$(tmx display -p -t demo:1 '#{pane_tty}')
 echo "second_terminal = $second_tty" >>"$home/machine.conf"
 start_demo
 wait_for "This display is not in use now." demo:1
-tmx send-keys -t demo:0 F2
+keys F2
 wait_for "Console demonstration: monochrome display"
 wait_for "This display is not in use now." demo:1
-tmx send-keys -t demo:0 F10
+keys F10
 wait_for "status=0 $"
 expect_terminal_given_back
 
 # A malformed machine.conf stops the program before it takes the screen, naming file and line.
 echo "displays = three" >>"$home/machine.conf"
-tmx send-keys -t demo:0 "clear; \"$demo\"" Enter
+keys "clear; \"$demo\"" Enter
 wait_for "status=2 $"
 wait_for -E "machine.conf.*(line )?3"
 expect_terminal_given_back
 
-if [ "$failures" -ne 0 ]; then
-  echo "console_demo: $failures failures" >&2
-  exit 1
-fi
-echo "console_demo: passed"
+e2e_finish

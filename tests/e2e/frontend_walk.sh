@@ -7,72 +7,37 @@
 # Usage: frontend_walk.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 
-build=${1:?build folder}
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "frontend_walk: tmux is not installed; skipped"
-  exit 0
-fi
-build=$(cd "$build" && pwd)
-menu=""
-for candidate in "$build/ksmenu" "$build/programs/ksmenu"; do
-  [ -x "$candidate" ] && menu=$candidate
-done
-[ -n "$menu" ] || { echo "frontend_walk: ksmenu is not built in $build" >&2; exit 1; }
-
-work=$(mktemp -d)
-socket="ks-frontend-walk-$$"
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tmx kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/lib/e2e.sh"
+menu=$(e2e_program ksmenu)
 
 # A machine folder as the set-up tool makes it, or by hand when the tool is not built.
 make_machine() {
   local home=$1
-  if [ -x "$build/ks-setup" ] && [ -d "$build/courses" ]; then
-    "$build/ks-setup" --home "$home" --bin "$build" --courses "$build/courses" >/dev/null
+  if e2e_built ks-setup >/dev/null && [ -d "$build/courses" ]; then
+    e2e_machine "$home" "$build/courses"
   else
-    mkdir -p "$home/A" "$home/B"
+    e2e_bare_machine "$home"
     printf '1,1,44,28,7,0,0,22,1\r\n\032' >"$home/A/VARS"
   fi
-  echo "audio = none" >>"$home/machine.conf"
 }
 
-failures=0
-screen() { tmx capture-pane -p -t "${1:-walk:0}"; }
-# Waits (up to ten seconds) until the pane shows the text.
-wait_for() {
-  local text=$1 pane=${2:-walk:0}
-  for _ in $(seq 100); do
-    screen "$pane" | grep -qF -- "$text" && return 0
-    sleep 0.1
-  done
-  echo "FAIL: never saw '$text' on $pane; the screen was:" >&2
-  screen "$pane" | grep -v "^$" >&2
-  failures=$((failures + 1))
-  return 0
-}
 # The text starts at this column of some row of the pane (columns from 1, counted in characters).
 expect_at_column() {
-  local text=$1 column=$2 pane=${3:-walk:0}
+  local text=$1 column=$2 pane=${3:-$e2e_pane}
   if ! screen "$pane" | python3 -c '
 import sys
 text, column = sys.argv[1], int(sys.argv[2])
 sys.exit(0 if any(line.find(text) + 1 == column for line in sys.stdin.read().splitlines()) else 1)
 ' "$text" "$column"; then
-    echo "FAIL: '$text' is not at column $column on $pane" >&2
-    failures=$((failures + 1))
+    fail "'$text' is not at column $column on $pane"
   fi
 }
-run_state() { od -An -tu1 -j 240 -N1 "$1/bios" | tr -d ' '; }
 
 home=$work/machine
 make_machine "$home"
-tmx new-session -d -s walk -x 80 -y 25 "env -i HOME=\"$HOME\" PATH=\"$PATH\" TERM=screen KESTRUNE_HOME=\"$home\" PS1='$ ' bash --norc --noprofile"
+e2e_shell walk "$home" '$ '
 wait_for '$'
-tmx send-keys -t walk:0 "clear; \"$menu\"; echo menu-status=\$?" Enter
+keys "clear; \"$menu\"; echo menu-status=\$?" Enter
 
 # The opening screen: banner, box, Enter line and the two labels.
 wait_for "KESTRUNE"
@@ -82,45 +47,41 @@ expect_at_column "║             KESTRUNE              ║" 22
 expect_at_column "Press ◄──┘ to continue" 28
 expect_at_column "F3Color" 7
 expect_at_column "F9Quit" 69
-[ "$(run_state "$home")" = 1 ] || { echo "FAIL: run state $(run_state "$home") on the opening screen" >&2; failures=$((failures + 1)); }
+expect_run_state 1 "on the opening screen"
 
-tmx send-keys -t walk:0 Enter
+keys Enter
 wait_for "Kestrune Main Menu"
 expect_at_column "│     1. Presenter        │" 25
 expect_at_column "F1 Help" 7
 expect_at_column "F9 Quit" 70
-[ "$(run_state "$home")" = 2 ] || { echo "FAIL: run state $(run_state "$home") on the main menu" >&2; failures=$((failures + 1)); }
+expect_run_state 2 "on the main menu"
 
-tmx send-keys -t walk:0 F1
+keys F1
 wait_for "General Information"
 wait_for "4. Preparer- This prepares the"
-tmx send-keys -t walk:0 Enter
+keys Enter
 wait_for "Kestrune Main Menu"
 
-tmx send-keys -t walk:0 1
+keys 1
 wait_for "Presenter Program"
 expect_at_column "F1Help" 6
 expect_at_column "F9Quit" 69
-tmx send-keys -t walk:0 F1
+keys F1
 wait_for "Help - Presenter Program"
 wait_for " * Type QUIT"
-tmux_enter_then() { tmx send-keys -t walk:0 Enter; wait_for "$1"; }
+tmux_enter_then() { keys Enter; wait_for "$1"; }
 tmux_enter_then "Presenter Program"
-tmx send-keys -t walk:0 F4
+keys F4
 wait_for "Presenter Program"
 
-tmx send-keys -t walk:0 F9
+keys F9
 wait_for "Kestrune Main Menu"
-tmx send-keys -t walk:0 F9
+keys F9
 wait_for "F3Color"
-tmx send-keys -t walk:0 F9
+keys F9
 wait_for "menu-status=0"
-state=$(run_state "$home")
-if [ "$state" != 0 ]; then
-  echo "FAIL: run state $state after F9, not 0" >&2
-  failures=$((failures + 1))
-fi
-grep -q $'^1,1,44,28,7,0,0,22,1\r$' "$home/A/VARS" || { echo "FAIL: VARS changed" >&2; failures=$((failures + 1)); }
+expect_run_state 0 "after F9"
+grep -q $'^1,1,44,28,7,0,0,22,1\r$' "$home/A/VARS" || fail "VARS changed"
 
 # Colour wanted, monochrome in use, two monitors: the news stays on the monochrome display, which
 # the second terminal shows, while the opening screen comes up on the colour display.
@@ -130,16 +91,12 @@ printf '2,2,44,28,7,1,1,3,1\r\n\032' >"$two/A/VARS"
 tmx new-window -d -t walk:1 "sleep 600"
 second_tty=$(tmx display-message -p -t walk:1 '#{pane_tty}')
 echo "second_terminal = $second_tty" >>"$two/machine.conf"
-tmx send-keys -t walk:0 "clear; KESTRUNE_HOME=\"$two\" \"$menu\"; echo two-status=\$?" Enter
+keys "clear; KESTRUNE_HOME=\"$two\" \"$menu\"; echo two-status=\$?" Enter
 wait_for "KESTRUNE"
 wait_for "Now we're going to the other display." walk:1
 wait_for "Please make sure that it's turned on!" walk:1
 wait_for "Press F3 to stop!" walk:1
-tmx send-keys -t walk:0 F9
+keys F9
 wait_for "two-status=0"
 
-if [ "$failures" -ne 0 ]; then
-  echo "frontend_walk: $failures failure(s)" >&2
-  exit 1
-fi
-echo "frontend_walk: all checks passed"
+e2e_finish

@@ -7,37 +7,12 @@
 # Usage: presenter_lesson.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 
-build=${1:?build folder}
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "presenter_lesson: tmux is not installed; skipped"
-  exit 0
-fi
-build=$(cd "$build" && pwd)
-program() {
-  local candidate
-  for candidate in "$build/$1" "$build/programs/$1"; do
-    [ -x "$candidate" ] && { echo "$candidate"; return; }
-  done
-  echo "presenter_lesson: $1 is not built in $build" >&2
-  exit 1
-}
-play=$(program ksplay)
-setup=$(program ks-setup)
-compiler=$(program kslesson)
+source "$(dirname "$0")/lib/e2e.sh"
+play=$(e2e_program ksplay)
+compiler=$(e2e_program kslesson)
 
-work=$(mktemp -d)
 home="$work/machine"
-socket="ks-presenter-lesson-$$"
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tmx kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work/courses"
-"$setup" --home "$home" --bin "$build" --courses "$work/courses" >/dev/null
-echo "audio = none" >>"$home/machine.conf"
+e2e_machine "$home"
 
 cat >"$work/flow.lesson" <<'LESSON'
 frame text
@@ -73,31 +48,6 @@ exec sleep 60
 MENU
 chmod +x "$home/A/KSMENU.EXE"
 
-failures=0
-fail() {
-  echo "FAIL: $1" >&2
-  failures=$((failures + 1))
-}
-screen() { tmx capture-pane -p -t lesson:0; }
-# Waits (up to ten seconds) until the pane shows the text.
-wait_for() {
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "never saw '$1'; the screen was:"
-  screen | grep -v "^$" >&2
-}
-expect_absent() {
-  if screen | grep -qF -- "$1"; then fail "'$1' is on the screen"; fi
-}
-# One row of the pane (from 1), without trailing blanks.
-row() { screen | sed -n "$1p" | sed 's/ *$//'; }
-expect_row() {
-  local got
-  got=$(row "$1")
-  [ "$got" = "$2" ] || fail "row $1 is '$got', not '$2'"
-}
 # Processor time of the presenter over five idle seconds, as a per cent of one core.
 idle_percent() {
   local pid before after ticks
@@ -115,46 +65,45 @@ expect_idle() {
   awk -v p="$percent" 'BEGIN { exit !(p < 1) }' || fail "$1 took $percent% of a core"
 }
 
-tmx new-session -d -s lesson -x 80 -y 25 \
-  "cd '$home/A' && echo \$\$ >'$work/pid' && exec env KESTRUNE_HOME='$home' TERM=screen '$play'"
+e2e_session lesson "cd '$home/A' && echo \$\$ >'$work/pid' && exec env KESTRUNE_HOME='$home' TERM=screen '$play'"
 wait_for "Welcome to the flow lesson."
 wait_for "Press ◄──┘"
 expect_idle "waiting at the continue prompt"
 
-tmx send-keys -t lesson:0 Enter
+keys Enter
 wait_for "Question one: what is two and two?"
-tmx send-keys -t lesson:0 four
+keys four
 wait_for "four"
 expect_row 16 " four"
 expect_idle "waiting in the answer field"
 
 # A page back shows the text frame without its prompt; a page on brings the question back.
-tmx send-keys -t lesson:0 PPage
+keys PPage
 wait_for "Welcome to the flow lesson."
 expect_absent "Question one"
 expect_absent "Press ◄──┘"
-tmx send-keys -t lesson:0 x
+keys x
 wait_for "PgUp, PgDn, Home, or End"
 sleep 3.5
-tmx send-keys -t lesson:0 NPage
+keys NPage
 wait_for "Question one: what is two and two?"
 expect_absent "Welcome"
 
 # A right answer, judged: its feedback, the continue prompt; Enter goes on to the next frame.
-tmx send-keys -t lesson:0 Four Enter
+keys Four Enter
 wait_for "Right: two and two make four."
 wait_for "Press ◄──┘"
-tmx send-keys -t lesson:0 Enter
+keys Enter
 wait_for "The second text frame."
-tmx send-keys -t lesson:0 Enter
+keys Enter
 wait_for "The last question."
 
 # A typed goto, then quit from the same question.
-tmx send-keys -t lesson:0 "goto second" Enter
+keys "goto second" Enter
 wait_for "The second text frame."
-tmx send-keys -t lesson:0 Enter
+keys Enter
 wait_for "The last question."
-tmx send-keys -t lesson:0 "I quit" Enter
+keys "I quit" Enter
 wait_for "You are now leaving the lesson"
 expect_row 3 "                        You are now leaving the lesson"
 expect_row 5 "                                  FLOW"
@@ -164,12 +113,8 @@ expect_row 14 "                          Number Questions =  1"
 expect_row 16 "                                   Score =  100  %"
 expect_row 24 "                          Press ◄──┘ to continue."
 
-tmx send-keys -t lesson:0 Enter
+keys Enter
 wait_for "Front end started, run state 3"
 [ "$(cat "$home/menu-started" 2>/dev/null)" = 3 ] || fail "KSMENU.EXE was not started with run state 3"
 
-if [ "$failures" -gt 0 ]; then
-  echo "presenter_lesson: $failures failure(s)" >&2
-  exit 1
-fi
-echo "presenter_lesson: passed"
+e2e_finish

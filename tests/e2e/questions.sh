@@ -7,37 +7,12 @@
 # Usage: questions.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 
-build=${1:?build folder}
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "questions: tmux is not installed; skipped"
-  exit 0
-fi
-build=$(cd "$build" && pwd)
-program() {
-  local candidate
-  for candidate in "$build/$1" "$build/programs/$1"; do
-    [ -x "$candidate" ] && { echo "$candidate"; return; }
-  done
-  echo "questions: $1 is not built in $build" >&2
-  exit 1
-}
-play=$(program ksplay)
-setup=$(program ks-setup)
-compiler=$(program kslesson)
+source "$(dirname "$0")/lib/e2e.sh"
+play=$(e2e_program ksplay)
+compiler=$(e2e_program kslesson)
 
-work=$(mktemp -d)
 home="$work/machine"
-socket="ks-questions-$$"
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tmx kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work/courses"
-"$setup" --home "$home" --bin "$build" --courses "$work/courses" >/dev/null
-echo "audio = none" >>"$home/machine.conf"
+e2e_machine "$home"
 
 cat >"$work/gases.lesson" <<'LESSON'
 register CLASS1
@@ -90,35 +65,9 @@ exec sleep 60
 MENU
 chmod +x "$home/A/KSMENU.EXE"
 
-failures=0
-fail() {
-  echo "FAIL: $1" >&2
-  failures=$((failures + 1))
-}
-screen() { tmx capture-pane -p -t lesson:0; }
-# Waits (up to ten seconds) until the pane shows the text.
-wait_for() {
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "never saw '$1'; the screen was:"
-  screen | grep -v "^$" >&2
-}
-# One row of the pane (from 1), without trailing blanks.
-row() { screen | sed -n "$1p" | sed 's/ *$//'; }
-expect_row() {
-  local got
-  for _ in $(seq 50); do
-    got=$(row "$1")
-    [ "$got" = "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "row $1 is '$got', not '$2'"
-}
-answer() { tmx send-keys -t lesson:0 -l "$1"; tmx send-keys -t lesson:0 Enter; }
+answer() { keys -l "$1"; keys Enter; }
 
-tmx new-session -d -s lesson -x 80 -y 25 "cd '$home/A' && exec env KESTRUNE_HOME='$home' TERM=screen '$play'"
+e2e_session lesson "cd '$home/A' && exec env KESTRUNE_HOME='$home' TERM=screen '$play'"
 wait_for "Name a noble gas."
 
 # The question frame: a hint asked for, a wrong answer, one it did not foresee, the right one.
@@ -136,7 +85,7 @@ expect_row 23 " Neon"
 wait_for "Press ◄──┘"
 
 # The matching frame, one letter at a time, then the right letters.
-tmx send-keys -t lesson:0 Enter
+keys Enter
 wait_for "Match each gas with its use."
 expect_row 14 "                     Which letter matches Item #  1"
 answer g
@@ -150,7 +99,7 @@ expect_row 17 " Well matched."
 expect_row 23 " ba"
 
 # The true/false frame: a word it does not take, then a wrong answer.
-tmx send-keys -t lesson:0 Enter
+keys Enter
 wait_for "Argon is a noble gas."
 answer perhaps
 expect_row 17 "                     Enter  true or false, or yes or no"
@@ -159,7 +108,7 @@ expect_row 17 " Wrong: argon is one."
 wait_for "Press ◄──┘"
 
 # The summary: two right of three.
-tmx send-keys -t lesson:0 Enter
+keys Enter
 wait_for "You are now leaving the lesson"
 expect_row 12 "                          Number Correct  =   2"
 expect_row 14 "                          Number Questions =  3"
@@ -176,11 +125,7 @@ expected="01 00 01 00 01 00 00 00 01 00 01 00 01 00 01 00 00 00 00 00 00 00 01 0
 [ "$(bytes "$home/B/CLASS1" 90 34)" = "$expected" ] || fail "the totals are $(bytes "$home/B/CLASS1" 90 34)"
 [ "$(bytes "$home/B/CLASS1" 124 20)" = "$(bytes "$work/CLASS1.before" 124 20)" ] || fail "the registration text changed"
 
-tmx send-keys -t lesson:0 Enter
+keys Enter
 wait_for "Front end started"
 
-if [ "$failures" -gt 0 ]; then
-  echo "questions: $failures failure(s)" >&2
-  exit 1
-fi
-echo "questions: passed"
+e2e_finish

@@ -8,57 +8,27 @@
 # Usage: whole_road.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 
-build=${1:?build folder}
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "whole_road: tmux is not installed; skipped"
-  exit 0
-fi
-build=$(cd "$build" && pwd)
-for needed in ksmenu ksplay ks-setup courses/THEMOON.CBT courses/SKYCLASS; do
+source "$(dirname "$0")/lib/e2e.sh"
+menu=$(e2e_program ksmenu)
+e2e_program ksplay >/dev/null
+for needed in courses/THEMOON.CBT courses/SKYCLASS; do
   [ -e "$build/$needed" ] || { echo "whole_road: $needed is not built in $build" >&2; exit 1; }
 done
-
-work=$(mktemp -d)
-socket="ks-whole-road-$$"
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tmx kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-screen() { tmx capture-pane -p -t road:0; }
-# Waits (up to fifteen seconds: the tunes of the feedback play in real time) for the text.
-wait_for() {
-  local text=$1
-  for _ in $(seq 150); do
-    screen | grep -qF -- "$text" && return 0
-    sleep 0.1
-  done
-  fail "never saw '$text'; the screen was:"
-  screen | grep -v "^$" >&2
-}
-keys() { tmx send-keys -t road:0 "$@"; }
-run_state() { od -An -tu1 -j 240 -N1 "$home/bios" | tr -d ' '; }
+# The tunes of the feedback play in real time.
+e2e_wait_seconds=15
 
 home=$work/machine
-"$build/ks-setup" --home "$home" --bin "$build" --courses "$build/courses" >/dev/null
-echo "audio = none" >>"$home/machine.conf"
+e2e_machine "$home" "$build/courses"
 # KSMENU as the presenter starts it, with the run state it finds noted down first.
 rm "$home/A/KSMENU.EXE"
 cat >"$home/A/KSMENU.EXE" <<EOF
 #!/bin/sh
 od -An -tu1 -j 240 -N1 "$home/bios" 2>/dev/null | tr -d ' ' >>"$work/run-states" || true
-exec "$build/ksmenu"
+exec "$menu"
 EOF
 chmod +x "$home/A/KSMENU.EXE"
 
-tmx new-session -d -s road -x 80 -y 25 "env -i HOME=\"$HOME\" PATH=\"$PATH\" TERM=screen KESTRUNE_HOME=\"$home\" PS1='$ ' bash --norc --noprofile"
+e2e_shell road "$home" '$ '
 wait_for '$'
 keys "clear; cd \"$home\" && A/KSMENU.EXE; echo menu-status=\$?" Enter
 
@@ -97,7 +67,7 @@ keys Enter
 
 # Back in KSMENU, at the title screen.
 wait_for "Presenter Program"
-[ "$(run_state)" = 2 ] || fail "run state $(run_state) at the title screen, not 2"
+expect_run_state 2 "at the title screen"
 starts=$(tr '\n' ' ' <"$work/run-states")
 [ "$starts" = "3 " ] || [ "$starts" = "0 3 " ] || fail "KSMENU started with run states '$starts', not 3 after the lesson"
 
@@ -132,10 +102,6 @@ keys F9
 wait_for "Version 2.00"
 keys F9
 wait_for "menu-status=0"
-[ "$(run_state)" = 0 ] || fail "run state $(run_state) after the end, not 0"
+expect_run_state 0 "after the end"
 
-if [ "$failures" -ne 0 ]; then
-  echo "whole_road: $failures failures" >&2
-  exit 1
-fi
-echo "whole_road: passed"
+e2e_finish

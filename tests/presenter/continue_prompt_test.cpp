@@ -95,6 +95,18 @@ TEST(ContinuePrompt, ASkipMarkPassesThePromptOnce) {
   EXPECT_TRUE(m.call("", [&] { waitToContinue(p); }).waitingForKey);
 }
 
+TEST(ContinuePrompt, AnEnterTypedBeforeThePromptDoesNotPassIt) {
+  PresenterMachine m;
+  m.prepare(THREE_FRAMES);
+  Presenter& p = m.startedUp();
+  // Pressed while the frame was still coming up: the student has not seen the prompt yet.
+  m.machine().keyAt(std::chrono::milliseconds(0), "\r");
+  m.machine().clock().advance(std::chrono::milliseconds(10));
+  ASSERT_TRUE(m.call("", [&] { frameCycle(p); }).waitingForKey);
+  EXPECT_EQ(m.from(1, 2), "First frame");
+  EXPECT_EQ(m.from(25, 68), PROMPT);
+}
+
 TEST(ContinuePrompt, AfterAnAnswerFramePageKeysAreWrongKeys) {
   PresenterMachine m;
   m.prepare(THREE_FRAMES);

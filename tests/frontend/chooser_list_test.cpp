@@ -66,6 +66,25 @@ TEST(ChooserList, SevenLessonsFillThreeRowsInNameOrderUnderTheInstructions) {
   EXPECT_EQ(m.attribute(13, 25), plain);
 }
 
+TEST(ChooserList, TheScanSaysToWaitAndTakesTheFourteenCharacterEntries) {
+  FrontEndMachine m;
+  for (const std::string name : {"ZETA", "ALPHA", "EPSILON"}) putLesson(m.machine(), 'B', name);
+  FrontEnd frontEnd(m.pc());
+  frontEnd.prompt.lessonDriveLetter = "B";
+  ASSERT_FALSE(m.call(frontEnd, "", scanLessons).waitingForKey);
+  EXPECT_EQ(m.row(12), at(22, "Please wait while I find out which"));
+  EXPECT_EQ(m.row(13), at(22, "lessons are available for you..."));
+  EXPECT_FALSE(m.pc().console.screen().cursorVisible);
+  const std::vector<std::string> entries = {"B:ALPHA   .CBT", "B:EPSILON .CBT", "B:ZETA    .CBT"};
+  EXPECT_EQ(frontEnd.chooser.lessonEntries, entries);
+  EXPECT_EQ(frontEnd.chooser.entryCount, 3);
+  // A drive with no folder is not ready: no lessons, and the next scan starts from nothing.
+  frontEnd.prompt.lessonDriveLetter = "Q";
+  ASSERT_FALSE(m.call(frontEnd, "", scanLessons).waitingForKey);
+  EXPECT_TRUE(frontEnd.chooser.lessonEntries.empty());
+  EXPECT_EQ(frontEnd.chooser.entryCount, 0);
+}
+
 // The move from one entry by one key, on a list of so many entries, as the student sees it.
 int moved(int from, int keyCode, int entryCount) {
   int e = pointerMove(from, keyCode);

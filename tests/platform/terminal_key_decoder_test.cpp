@@ -65,6 +65,7 @@ TEST(TerminalKeyDecoder, OrdinaryKeys) {
       {"\xff", {}},
       {"ab\x1b[Bc", {"a", "b", ext(scan::DOWN), "c"}},
       {"\x1b[200~", {}},           // a sequence that is no key is dropped whole
+      {"\x1b[4294967311~", {}},    // a huge number is no key, not F5 after wrapping round
       {"\x1b[I", {}},
       {"\x1bx", {"\x1b", "x"}},    // Esc, then x
       {"\x1b\x1b[A", {"\x1b", ext(scan::UP)}},

@@ -197,7 +197,8 @@ KeyDecoder::Match KeyDecoder::decodeOne(std::string_view bytes, std::size_t& use
   int number = 0;
   for (const char c : parameters) {
     if (c < '0' || c > '9') break;
-    number = number * 10 + (c - '0');
+    // Past three digits no key matches; stop before the number overflows.
+    if (number < 1000) number = number * 10 + (c - '0');
   }
   std::optional<int> code;
   if (final == '~' || final == '$' || final == '^' || final == '@') {

@@ -46,6 +46,10 @@ double fromMbf(std::span<const std::uint8_t, Bytes> bytes) {
   std::uint64_t mantissa = (raw & ((std::uint64_t{1} << fractionBits) - 1)) | (std::uint64_t{1} << fractionBits);
   // The conversion to double rounds the 56-bit mantissa to the nearest 53-bit one.
   double value = std::ldexp(static_cast<double>(mantissa), biased - 129 - fractionBits);
+  // Rounding can carry the largest MBF numbers up to 2^127, just past MBF's range, and such a
+  // number could not be written back; it stays the largest double below.
+  const double beyond = std::ldexp(1.0, 255 - 128);
+  if (value >= beyond) value = std::nextafter(beyond, 0.0);
   return negative ? -value : value;
 }
 

@@ -83,6 +83,16 @@ TEST(Mbf, ValuesOutsideTheRangeAreErrors) {
   EXPECT_EQ(toMbfDouble(1e-300), Double{});  // below the range: zero
 }
 
+TEST(Mbf, TheLargestNumbersReadBackWithinTheRange) {
+  // All 55 fraction bits set would round up to 2^127, past the range, and could not be written
+  // again; the number read is the largest below it, which writes back without its last bits.
+  for (std::uint8_t sign : {0x7F, 0xFF}) {
+    const double value = fromMbfDouble(Double{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, sign, 0xFF});
+    EXPECT_EQ(std::fabs(value), std::ldexp(1.0 - std::ldexp(1.0, -53), 127));
+    EXPECT_EQ(toMbfDouble(value), (Double{0xF8, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, sign, 0xFF}));
+  }
+}
+
 TEST(Mbf, SixteenBitIntegersLowByteFirst) {
   std::array<std::uint8_t, 4> record{};
   writeInt16(record, 1, -2);

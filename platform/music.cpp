@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/speaker.h"
 
@@ -23,6 +24,9 @@ constexpr int ARTICULATION_NORMAL = 7;
 constexpr int ARTICULATION_LEGATO = 8;
 constexpr int ARTICULATION_STACCATO = 6;
 constexpr double DOT_FACTOR = 1.5;
+// No tone lasts longer than SOUND's longest, 65535 ticks (an hour): a note with so many dots
+// that it would is out of range, where its length would otherwise overflow.
+constexpr double LONGEST_TONE_MICROS = 65535 / TICKS_PER_SECOND * 1.0e6;
 
 [[noreturn]] void malformed() { throw SystemError(ERR_ILLEGAL_FUNCTION_CALL, "malformed music string"); }
 
@@ -82,6 +86,7 @@ struct MusicParser {
   // A note of 1/length of a whole note, which lasts 240 / tempo seconds.
   std::chrono::microseconds durationOf(int length, double dotFactor) const {
     const double micros = 240.0e6 / state.tempo / length * dotFactor;
+    if (micros > LONGEST_TONE_MICROS) malformed();
     return std::chrono::microseconds{std::llround(micros)};
   }
 

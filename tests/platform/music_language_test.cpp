@@ -60,6 +60,8 @@ TEST(MusicLanguage, StringsGiveTheirFrequenciesAndDurations) {
       {"P4. P1", {{0, 750000}, {0, 2000000}}},
       {"ML T255 O2 A1", {{O2_A, 941176}}},
       {"ML T32 O2 A64", {{O2_A, 117188}}},
+      // Fifteen dots on the longest note still last under an hour.
+      {"ML T32 L1 O2 A...............", {{O2_A, 3284204178}}},
       // Octave steps stop at the ends of the range.
       {"ML O6 > C O0 < C", {{4186.01, 500000}, {65.41, 500000}}},
       {"ML O3 < A > A", {{O2_A, 500000}, {O3_A, 500000}}},
@@ -79,6 +81,8 @@ TEST(MusicLanguage, MalformedStringsRaiseIllegalFunctionCall) {
       "H",    "C-",  "o3 B#", "C#-",  "X4",  "O7",   "O",     "O-1", "L0",  "L65", "L",
       "T31",  "T256", "N85",  "N",    "P",   "P0",   "P65",   "C65", "M",   "MX",  "C 100000000000",
       "CDE$", "=X;",  "A+-",
+      // A tone longer than an hour, whose length would soon overflow.
+      "T32 L1 A................", "T32 P1................", "N1" + std::string(200, '.'),
   };
   for (const std::string& music : cases) {
     MusicState state;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -196,19 +197,16 @@ std::filesystem::path defaultMachineHome() {
   return userHome() / ".local" / "share" / "kestrune";
 }
 
-MachineConfig loadMachineConfig(const std::filesystem::path& home) {
+MachineConfig parseMachineConfig(std::string_view text, const std::filesystem::path& home) {
   MachineConfig config;
   config.home = home;
   for (char letter = 'A'; letter <= 'Z'; ++letter) config.drives[letter] = home / std::string(1, letter);
-  std::filesystem::path file = home / CONFIG_FILE;
+  const std::filesystem::path file = home / CONFIG_FILE;
   int initialDisplayLine = 0;
-  std::error_code missing;
-  if (std::filesystem::exists(file, missing)) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ConfigError(file.string() + ": cannot be read: " + std::strerror(errno));
-    std::string text;
-    for (int line = 1; std::getline(in, text); ++line) applyLine(config, file, text, line, initialDisplayLine);
-    if (in.bad()) throw ConfigError(file.string() + ": cannot be read");
+  for (int line = 1; !text.empty(); ++line) {
+    const std::size_t end = text.find('\n');
+    applyLine(config, file, text.substr(0, end), line, initialDisplayLine);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
   }
   if (initialDisplayLine == 0) {
     config.initialDisplay = config.displays == Displays::Colour ? Adapter::Colour : Adapter::Mono;
@@ -217,6 +215,17 @@ MachineConfig loadMachineConfig(const std::filesystem::path& home) {
     fail(file, initialDisplayLine, "initial_display names a display that displays does not fit");
   }
   return config;
+}
+
+MachineConfig loadMachineConfig(const std::filesystem::path& home) {
+  const std::filesystem::path file = home / CONFIG_FILE;
+  std::error_code missing;
+  if (!std::filesystem::exists(file, missing)) return parseMachineConfig({}, home);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ConfigError(file.string() + ": cannot be read: " + std::strerror(errno));
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw ConfigError(file.string() + ": cannot be read");
+  return parseMachineConfig(text, home);
 }
 
 }  // namespace ks

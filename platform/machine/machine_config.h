@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/console/console.h"
 
@@ -40,5 +41,7 @@ class ConfigError : public std::runtime_error {
 std::filesystem::path defaultMachineHome();
 // Reads machine.conf (a missing file gives the defaults) and finds the drive folders.
 MachineConfig loadMachineConfig(const std::filesystem::path& home);
+// The machine a machine.conf of this text describes; errors name <home>/machine.conf and the line.
+MachineConfig parseMachineConfig(std::string_view text, const std::filesystem::path& home);
 
 }  // namespace ks

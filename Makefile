@@ -3,13 +3,14 @@
 
 BUILD    ?= build
 ASAN     ?= build-asan
+FUZZ     ?= build-fuzz
 JOBS     ?= $(shell nproc)
 KESTRUNE_HOME ?= $(HOME)/.local/share/kestrune
 # The programs run inside the machine folder, so a relative folder is made absolute first.
 override KESTRUNE_HOME := $(abspath $(KESTRUNE_HOME))
 export KESTRUNE_HOME
 
-.PHONY: all deps build test run sanitize bench clean
+.PHONY: all deps build test run sanitize fuzz bench clean
 
 all: build
 
@@ -29,6 +30,16 @@ sanitize: deps
 	@cmake --build $(ASAN) -j $(JOBS)
 	@cd $(ASAN) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -E '^e2e\.'
 
+# Every reader of outside bytes under libFuzzer (clang), each for a bounded run from the seeds in
+# tests/fuzz/corpus: FUZZ_RUNS inputs or FUZZ_SECONDS, whichever comes first.
+FUZZ_RUNS    ?= 200000
+FUZZ_SECONDS ?= 20
+fuzz:
+	@bash scripts/install-deps fuzz
+	@cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DKS_FUZZ=ON -DKS_BENCHMARKS=OFF >/dev/null
+	@cmake --build $(FUZZ) -j $(JOBS) --target fuzzers
+	@bash tests/fuzz/run.sh $(FUZZ) $(FUZZ_RUNS) $(FUZZ_SECONDS)
+
 # Makes the machine folder when it is missing (an existing one is kept as it is), then starts
 # KSMENU there; while a program is not built yet, says so and starts what there is.
 run: build
@@ -47,4 +58,4 @@ bench: build
 	@bash bench/run.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ)

@@ -1,9 +1,5 @@
 // The student's record at the end of a lesson: only the student's own 72 bytes change, and a file
 // that is missing, short, damaged or write-protected never loses or spoils a record.
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -72,34 +68,18 @@ std::string afterTheRun() {
 
 // A course diskette with its write-protect tab on: the record file refuses writing even to
 // root (which no file permission holds back).
+// The course diskette's write-protect tab, on until the student takes it off.
 class WriteProtected {
  public:
-  explicit WriteProtected(std::filesystem::path path) : path_(std::move(path)) { set(true); }
+  WriteProtected(Dos& dos, char drive) : dos_(dos), drive_(drive) { dos_.setWriteProtected(drive_, true); }
   ~WriteProtected() { off(); }
-  bool on() const { return on_; }
-  void off() {
-    if (on_) set(false);
-  }
+  WriteProtected(const WriteProtected&) = delete;
+  WriteProtected& operator=(const WriteProtected&) = delete;
+  void off() { dos_.setWriteProtected(drive_, false); }
 
  private:
-  void set(bool protect) {
-    if (::geteuid() != 0) {
-      std::filesystem::permissions(path_, protect ? std::filesystem::perms::owner_read
-                                                  : std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-      on_ = protect;
-      return;
-    }
-    const int fd = ::open(path_.c_str(), O_RDONLY);
-    if (fd < 0) return;
-    int flags = 0;
-    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-      flags = protect ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-      if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0) on_ = protect;
-    }
-    ::close(fd);
-  }
-  std::filesystem::path path_;
-  bool on_ = false;
+  Dos& dos_;
+  char drive_;
 };
 
 class StudentRecordUpdate : public ::testing::Test {
@@ -207,8 +187,7 @@ TEST_F(StudentRecordUpdate, ARecordThatIsNotTheStudentsIsLeftAloneAndTheProgramE
 }
 
 TEST_F(StudentRecordUpdate, AWriteProtectedDisketteIsWrittenOnceTheStickerIsOff) {
-  WriteProtected tab(classPath());
-  if (!tab.on()) GTEST_SKIP() << "no way to write-protect a file here";
+  WriteProtected tab(m.pc().dos, 'B');
   startedAndCounted();
   ASSERT_TRUE(update("").waitingForKey);
   EXPECT_EQ(m.from(2, 22), "Diskette is write-protected.");

@@ -15,6 +15,8 @@
 #include "platform/program_end.h"
 #include "tests/support/temp_folder.h"
 
+#include "tests/support/program_ending.h"
+
 namespace ks::test {
 
 inline constexpr std::string_view MONO_VARS = "1,1,44,28,7,0,0,22,1\r\n\x1a";
@@ -22,12 +24,6 @@ inline constexpr std::uint8_t MONO_IN_USE = 0x30;
 inline constexpr std::uint8_t COLOUR_IN_USE = 0x10;
 
 // How a run of the front end ended.
-struct Ending {
-  bool waitingForKey = false;              // the script ran out: the screen is what it waits on
-  std::optional<int> status;               // the program ended with this status
-  std::optional<std::filesystem::path> started;  // it started another program
-};
-
 class FrontEndMachine {
  public:
   explicit FrontEndMachine(std::string_view machineConf = "", std::optional<std::string_view> vars = MONO_VARS)
@@ -84,27 +80,10 @@ class FrontEndMachine {
       if (played.tone.frequency == 800 && played.tone.duration == std::chrono::milliseconds(250)) ++count;
     return count;
   }
-  std::string screenText() const {
-    std::string text;
-    for (const std::string& line : machine_->screenDump()) text += line + "\n";
-    return text;
-  }
+  std::string screenText() const { return test::screenText(*machine_); }
 
  private:
-  template <class Body>
-  Ending until(Body body) {
-    Ending ending;
-    try {
-      body();
-    } catch (const ScriptExhausted&) {
-      ending.waitingForKey = true;
-    } catch (const ProgramEnd& end) {
-      ending.status = end.status;
-    } catch (const ProgramStarted& start) {
-      ending.started = start.program;
-    }
-    return ending;
-  }
+  Ending until(auto&& body) { return runUntilEnding(body); }
 
   std::unique_ptr<HeadlessPc> machine_;
 };

@@ -21,6 +21,8 @@
 #include "tests/support/temp_folder.h"
 #include "tools/lesson/lesson_compiler.h"
 
+#include "tests/support/program_ending.h"
+
 namespace ks::test {
 
 inline constexpr std::string_view ENTER_PICTURE = "\x11\xC4\xC4\xD9";
@@ -87,12 +89,6 @@ class ActionKeyboard : public Keyboard {
 };
 
 // How a run of the presenter ended.
-struct Ending {
-  bool waitingForKey = false;                    // the script ran out: the screen is what it waits on
-  std::optional<int> status;                     // the program ended with this status
-  std::optional<std::filesystem::path> started;  // it started another program
-};
-
 class PresenterMachine {
  public:
   explicit PresenterMachine(std::string_view machineConf = "", HandoverRecord record = monoHandover())
@@ -167,29 +163,12 @@ class PresenterMachine {
       if (played.tone.frequency == 800 && played.tone.duration == std::chrono::milliseconds(250)) ++count;
     return count;
   }
-  std::string screenText() const {
-    std::string text;
-    for (const std::string& line : machine_->screenDump()) text += line + "\n";
-    return text;
-  }
+  std::string screenText() const { return test::screenText(*machine_); }
 
   HandoverRecord handover;
 
  private:
-  template <class Body>
-  Ending until(Body body) {
-    Ending ending;
-    try {
-      body();
-    } catch (const ScriptExhausted&) {
-      ending.waitingForKey = true;
-    } catch (const ProgramEnd& end) {
-      ending.status = end.status;
-    } catch (const ProgramStarted& start) {
-      ending.started = start.program;
-    }
-    return ending;
-  }
+  Ending until(auto&& body) { return runUntilEnding(body); }
 
   std::unique_ptr<HeadlessPc> machine_;
   ActionKeyboard keys_;

@@ -31,6 +31,10 @@ class Keyboard {
   virtual std::optional<std::string> wait(std::optional<std::chrono::milliseconds> timeout) = 0;
   // Throws away every key typed ahead.
   virtual void flush() = 0;
+  // INKEY$ when only a key typed ahead may answer: the next key already typed, without waiting,
+  // or nothing. A keyboard that makes up its keys as the program asks for them (the headless
+  // one) gives only the keys it holds as typed by now, never the next key it would make up.
+  virtual std::optional<std::string> takeTypedAhead() { return poll(); }
 
   std::string waitKey() { return *wait(std::nullopt); }
 };

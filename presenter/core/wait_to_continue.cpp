@@ -66,12 +66,19 @@ void waitToContinue(Presenter& p) {
   }
   if (p.demo.preparationOn) demoPromptStarts(p);
   if (answerFrame(p) && p.keys.pageKey) return;
-  // A key typed during the frame must not pass the prompt by itself.
-  p.pc.keyboard.flush();
+  // One key typed during the frame is thrown away so that it cannot pass the prompt by itself.
+  // After an answer, a key that was waiting leaves row 25 as the feedback left it: its message
+  // stands beside the prompt.
+  const bool keyWasWaiting = p.pc.keyboard.takeTypedAhead().has_value();
+  const std::string_view promptText = p.demo.playbackOn ? DEMO_BANNER : PRESS_ENTER_TEXT;
   p.status.statusRow = PROMPT_ROW;
-  clearStatusRow(p);
-  // An older page of the review shows no prompt: only the page keys lead on from it.
-  if (onNewestPage(p)) writePrompt(p, p.demo.playbackOn ? DEMO_BANNER : PRESS_ENTER_TEXT);
+  if (keyWasWaiting && answerFrame(p)) {
+    writePrompt(p, promptText);
+  } else {
+    clearStatusRow(p);
+    // An older page of the review shows no prompt: only the page keys lead on from it.
+    if (onNewestPage(p)) writePrompt(p, promptText);
+  }
   if (p.demo.preparationOn) {
     waitForPreparedEnter(p);
     demoRecordEnter(p);

@@ -69,5 +69,19 @@ TEST_F(KeyboardFixture, FlushDropsOnlyKeysAlreadyTypedAhead) {
   EXPECT_EQ(keyboard.poll(), "d") << "a scripted key is typed when the program asks for one";
 }
 
+TEST_F(KeyboardFixture, ATypedAheadKeyIsTakenOneAtATimeAndNoScriptedKeyIsTyped) {
+  keyboard.typeAt(milliseconds{0}, "a{F1}");
+  keyboard.typeAt(milliseconds{9000}, "c");
+  keyboard.type("d");
+  EXPECT_EQ(keyboard.takeTypedAhead(), "a");
+  EXPECT_EQ(keyboard.takeTypedAhead(), extendedKey(scan::F1));
+  EXPECT_EQ(keyboard.takeTypedAhead(), std::nullopt) << "not typed before 9 seconds";
+  clock.advance(milliseconds{9000});
+  EXPECT_EQ(keyboard.takeTypedAhead(), "c");
+  EXPECT_EQ(keyboard.takeTypedAhead(), std::nullopt) << "a scripted key waits for the program to ask";
+  EXPECT_EQ(keyboard.waitKey(), "d");
+  EXPECT_EQ(clock.steady(), milliseconds{9000});
+}
+
 }  // namespace
 }  // namespace ks

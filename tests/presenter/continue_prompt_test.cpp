@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/presenter/support/presenter_machine.h"
+#include "tests/presenter/support/question_lesson.h"
 
 namespace ks::test {
 namespace {
@@ -105,6 +106,64 @@ TEST(ContinuePrompt, AnEnterTypedBeforeThePromptDoesNotPassIt) {
   ASSERT_TRUE(m.call("", [&] { frameCycle(p); }).waitingForKey);
   EXPECT_EQ(m.from(1, 2), "First frame");
   EXPECT_EQ(m.from(25, 68), PROMPT);
+}
+
+TEST(ContinuePrompt, OnlyOneKeyTypedAheadIsThrownAway) {
+  struct Case {
+    const char* typedAhead;
+    const char* frameShown;
+  } cases[] = {{"x", "First frame"}, {"{F1}", "First frame"}, {"\r\r", "Second frame"}, {"x\r", "Second frame"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typedAhead);
+    PresenterMachine m;
+    m.prepare(THREE_FRAMES);
+    Presenter& p = m.startedUp();
+    m.machine().keyAt(std::chrono::milliseconds(0), c.typedAhead);
+    m.machine().clock().advance(std::chrono::milliseconds(10));
+    ASSERT_TRUE(m.call("", [&] { frameCycle(p); }).waitingForKey);
+    EXPECT_EQ(m.from(1, 2), c.frameShown);
+    EXPECT_EQ(m.row(25), std::string(67, ' ') + PROMPT);
+    EXPECT_EQ(m.beeps(), 0);  // the key thrown away was no wrong key
+  }
+}
+
+// A student who answers and presses on at once keeps what the feedback said on row 25.
+TEST(ContinuePrompt, AKeyTypedAheadAfterAnAnswerLeavesTheStatusRowStanding) {
+  const std::string musicError = "Oops!  Error in the music!";
+  for (const bool typedAhead : {false, true}) {
+    SCOPED_TRACE(typedAhead);
+    QuestionLesson lesson(frameThenText("question", "1|What is the capital of France?\n16|paris\n29|Right.\n25|L99Q\n"));
+    lesson.m.machine().keys("paris{Enter}");
+    if (typedAhead) lesson.m.machine().keyAt(std::chrono::milliseconds(0), "{Enter}");
+    ASSERT_TRUE(lesson.run("").waitingForKey);
+    EXPECT_EQ(lesson.m.from(17, 2), "Right.");
+    EXPECT_EQ(lesson.m.from(25, 68), PROMPT);
+    EXPECT_EQ(lesson.m.attribute(25, 68), REVERSE);
+    EXPECT_EQ(lesson.m.machine().text(25, 2, static_cast<int>(musicError.size())),
+              typedAhead ? musicError : std::string(musicError.size(), ' '));
+  }
+}
+
+TEST(ContinuePrompt, TheStatusRowStaysOnlyForAKeyTypedAheadOnAnAnswerFrame) {
+  struct Case {
+    int frameType;
+    bool typedAhead;
+    bool messageStays;
+  } cases[] = {{TEXT_FRAME, true, false}, {TEXT_FRAME, false, false}, {QUESTION_FRAME, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.frameType << (c.typedAhead ? " with a key typed ahead" : ""));
+    PresenterMachine m;
+    m.prepare(THREE_FRAMES);
+    Presenter& p = m.startedUp();
+    p.cycle.shownType = c.frameType;
+    p.status.statusRow = 25;
+    p.status.statusMessage = "Left by the frame";
+    alert(p);
+    if (c.typedAhead) m.machine().keyAt(std::chrono::milliseconds(0), "x");
+    ASSERT_TRUE(m.call("", [&] { waitToContinue(p); }).waitingForKey);
+    EXPECT_EQ(m.row(25), (c.messageStays ? " Left by the frame" + std::string(49, ' ') : std::string(67, ' ')) + PROMPT);
+    EXPECT_EQ(m.machine().keysLeft(), 0u);
+  }
 }
 
 TEST(ContinuePrompt, AfterAnAnswerFramePageKeysAreWrongKeys) {

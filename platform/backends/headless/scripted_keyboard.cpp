@@ -43,8 +43,15 @@ std::optional<std::string> ScriptedKeyboard::wait(std::optional<std::chrono::mil
   return take();
 }
 
+bool ScriptedKeyboard::typedAhead() const { return !keys_.empty() && keys_.front().when && ready(keys_.front()); }
+
 void ScriptedKeyboard::flush() {
-  while (!keys_.empty() && keys_.front().when && ready(keys_.front())) keys_.pop_front();
+  while (typedAhead()) keys_.pop_front();
+}
+
+std::optional<std::string> ScriptedKeyboard::takeTypedAhead() {
+  if (!typedAhead()) return std::nullopt;
+  return take();
 }
 
 }  // namespace ks

@@ -28,6 +28,8 @@ class ScriptedKeyboard : public Keyboard {
   // timeout moves the clock on to the key's time or to the deadline, whichever comes first.
   std::optional<std::string> wait(std::optional<std::chrono::milliseconds> timeout) override;
   void flush() override;
+  // A timed key whose time has come; a key scripted without a time is not typed yet.
+  std::optional<std::string> takeTypedAhead() override;
 
  private:
   struct ScriptedKey {
@@ -35,6 +37,7 @@ class ScriptedKeyboard : public Keyboard {
     std::string key;
   };
   bool ready(const ScriptedKey& key) const;
+  bool typedAhead() const;
   std::string take();
 
   VirtualClock& clock_;

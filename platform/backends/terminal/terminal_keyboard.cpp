@@ -60,6 +60,17 @@ void TerminalKeyboard::flush() {
   decoder_.clear();
 }
 
+std::optional<std::string> TerminalKeyboard::takeTypedAhead() {
+  checkInterrupt();
+  readInput(0);
+  for (;;) {
+    if (auto key = nextKey()) return key;
+    if (!decoder_.waitingForMore()) return std::nullopt;
+    readInput(escapeWaitMs());
+    checkInterrupt();
+  }
+}
+
 std::optional<std::string> TerminalKeyboard::nextKey() {
   if (decoder_.waitingForMore() && escapeWaitMs() == 0) decoder_.timeOut();
   auto key = decoder_.next();

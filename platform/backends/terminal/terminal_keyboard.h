@@ -23,6 +23,9 @@ class TerminalKeyboard : public Keyboard {
   std::optional<std::string> poll() override;
   std::optional<std::string> wait(std::optional<std::chrono::milliseconds> timeout) override;
   void flush() override;
+  // What is already on the terminal, without waiting for a person; an Esc or the start of a
+  // sequence among it is finished first (at most ESCAPE_TIMEOUT), so no half key stays behind.
+  std::optional<std::string> takeTypedAhead() override;
 
  private:
   using SteadyTime = std::chrono::steady_clock::time_point;

@@ -75,6 +75,7 @@ class ActionKeyboard : public Keyboard {
     return took(keys_.wait(timeout));
   }
   void flush() override { keys_.flush(); }
+  std::optional<std::string> takeTypedAhead() override { return took(keys_.takeTypedAhead()); }
 
  private:
   std::optional<std::string> took(std::optional<std::string> key) {

@@ -1,0 +1,127 @@
+// Any bytes as a lesson and its index on drive B, with good program files on drive A, and a short
+// script of a student's keys: the presenter ends in its own messages and prompts, whatever the
+// lesson holds. Its run ends when the script runs out, when the program ends or when it starts
+// the front end; anything else escaping is a finding, and so is a run that goes on without
+// asking for a key (libFuzzer's -timeout) or that lets the clock run on for ever.
+//
+// Input: a flags byte (bit 0: the colour display at 40 columns; bit 1: a one-drive machine), the
+// number of keys, one byte a key, two bytes giving the lesson's length, the lesson, the index.
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "platform/backends/headless/headless_pc.h"
+#include "platform/program_end.h"
+#include "presenter/core/presenter.h"
+#include "shared/handover_record.h"
+#include "tests/fuzz/fuzz_input.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t MOST_KEYS = 48;
+
+// The keys a student presses on a lesson, and the commands typed into an answer field.
+constexpr std::array<std::string_view, 32> KEYS = {
+    "{Enter}", "{Enter}",  "{Enter}", "a",         "b",      "c",          "y",           "n",
+    "t",       "f",        "1",       "2",         "{PgUp}", "{PgDn}",     "{Home}",      "{End}",
+    "{Esc}",   "{F1}",     "{Bksp}",  "{Left}",    "{Right}", "{Del}",     "{Ins}",       " ",
+    "HINT",    "goto x{Enter}", "goto end{Enter}", "quit{Enter}", "rt{Enter}", "!{Enter}", "Paris{Enter}",
+    "goto quiz{Enter}"};
+
+// The keyboard of the run: the headless one, with a bound on how long the program may keep the
+// virtual clock running or keep looking for keys without waiting for one.
+class BoundedKeyboard : public ks::Keyboard {
+ public:
+  BoundedKeyboard(ks::Keyboard& keys, ks::VirtualClock& clock) : keys_(keys), clock_(clock) {}
+  std::optional<std::string> poll() override {
+    check();
+    return keys_.poll();
+  }
+  std::optional<std::string> wait(std::optional<std::chrono::milliseconds> timeout) override {
+    check();
+    return keys_.wait(timeout);
+  }
+  void flush() override { keys_.flush(); }
+
+ private:
+  void check() {
+    ks::fuzz::require(++looks_ < 100'000);
+    ks::fuzz::require(clock_.steady() < 6h);
+  }
+  ks::Keyboard& keys_;
+  ks::VirtualClock& clock_;
+  long looks_ = 0;
+};
+
+ks::HandoverRecord handoverFor(std::uint8_t flags) {
+  ks::HandoverRecord record;
+  record.lessonPath = "B:ABC     .CBT";
+  record.recordFileName = "A:STUDENTS";
+  record.studentRecordNumber = 1;
+  record.foregroundColour = 7;
+  record.screenColumns = 80;
+  record.driveCount = (flags & 2) != 0 ? 1 : 2;
+  record.musicEnabled = 1;
+  record.colourBurst = 1;
+  record.horizontalSync = 44;
+  record.verticalSync = 28;
+  record.messageColumn = 22;
+  record.activeDisplay = 1;
+  record.displaysInstalled = 3;
+  if ((flags & 1) != 0) {
+    record.screenColumns = 40;
+    record.colourBurst = 2;
+    record.horizontalSync = 41;
+    record.verticalSync = 25;
+    record.messageColumn = 3;
+    record.activeDisplay = 2;
+  }
+  return record;
+}
+
+void writeBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  auto input = ks::fuzz::bytesOf(data, size);
+  if (input.size() < 4) return 0;
+  const std::uint8_t flags = input[0];
+  const std::size_t keyCount = std::min<std::size_t>({input[1] % (MOST_KEYS + 1), input.size() - 2});
+  std::string script;
+  for (std::uint8_t k : input.subspan(2, keyCount)) script += KEYS[k % KEYS.size()];
+  input = input.subspan(2 + keyCount);
+  if (input.size() < 2) return 0;
+  const std::size_t lessonSize = std::min<std::size_t>(input.size() - 2, input[0] | (input[1] << 8));
+  const auto files = input.subspan(2);
+
+  ks::HeadlessPc machine;
+  ks::writeHandoverFile(machine.pc().dos, "A:vars2", handoverFor(flags));
+  std::string table;
+  for (int n = 1; n <= 56; ++n) table += std::to_string(n) + (n % 28 == 0 ? "\r\n" : ",");
+  writeBytes(machine.drive('A') / "ks.vid", ks::fuzz::bytesOf(reinterpret_cast<const std::uint8_t*>(table.data()), table.size()));
+  writeBytes(machine.drive('A') / "KSMENU.EXE", ks::fuzz::bytesOf(reinterpret_cast<const std::uint8_t*>("menu"), 4));
+  writeBytes(machine.drive('B') / "ABC.CBT", files.first(lessonSize));
+  writeBytes(machine.drive('B') / "ABC.NDX", files.subspan(lessonSize));
+
+  ks::Pc& base = machine.pc();
+  BoundedKeyboard keys(base.keyboard, machine.clock());
+  ks::Pc pc{base.config, base.console, keys, base.clock, base.speaker, base.dos, base.bios, base.starter, base.serial};
+  machine.keys(script);
+  try {
+    ks::runPresenter(pc);
+    ks::fuzz::require(false);  // the presenter never returns: it ends or starts the front end
+  } catch (const ks::ScriptExhausted&) {
+  } catch (const ks::ProgramEnd&) {
+  } catch (const ks::ProgramStarted&) {
+  }
+  return 0;
+}

@@ -2,11 +2,16 @@
 // The continue prompt that ends every frame, and the one form of branch targets and labels.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ks {
 
 struct ContinuePrompt {
   bool skipContinue = false;  // a target began with "!": the next prompt returns at once
+  // The frames whose prompts were skipped since the student last pressed a key (their
+  // shownFrameStart), and keysTaken when that run of frames began.
+  std::vector<long> passedFrames;
+  long keysAtPass = 0;
 };
 
 struct Presenter;

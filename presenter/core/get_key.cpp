@@ -6,6 +6,7 @@ void getKey(Presenter& p) {
   KeyState& keys = p.keys;
   // The keyboard's wait sleeps until a key comes: no spinning on the keyboard.
   keys.keyText = p.demo.playbackOn ? nextDemoKey(p) : p.pc.keyboard.waitKey();
+  ++keys.keysTaken;
   keys.pageKey = keys.homeKey = keys.pageUpKey = keys.endKey = keys.pageDownKey = false;
   keys.keyCode = keys.keyText.empty() ? 0 : static_cast<unsigned char>(keys.keyText.back());
   keys.keyLength = static_cast<int>(keys.keyText.size());

@@ -13,6 +13,7 @@ struct KeyState {
   bool pageUpKey = false;
   bool endKey = false;
   bool pageDownKey = false;
+  long keysTaken = 0;   // every key read so far, so that a routine can tell whether one came
 };
 
 struct Presenter;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "presenter/core/presenter.h"
 #include "presenter/core/screen_texts.h"
 
@@ -52,6 +54,21 @@ void waitForStudent(Presenter& p) {
   }
 }
 
+// A frame that comes round again with its prompt skipped, and no key pressed since it was last
+// passed, closes a circle of "!" targets that would show frames for ever without asking the
+// student anything: this time its prompt is shown.
+bool passedAgainWithoutKey(Presenter& p) {
+  ContinuePrompt& prompt = p.continuePrompt;
+  if (prompt.keysAtPass != p.keys.keysTaken) {
+    prompt.passedFrames.clear();
+    prompt.keysAtPass = p.keys.keysTaken;
+  }
+  const long frame = p.display.shownFrameStart;
+  if (std::ranges::find(prompt.passedFrames, frame) != prompt.passedFrames.end()) return true;
+  prompt.passedFrames.push_back(frame);
+  return false;
+}
+
 }  // namespace
 
 int promptColumn(const Presenter& p) {
@@ -62,7 +79,7 @@ void waitToContinue(Presenter& p) {
   LocationMark here(p.errors.location, Location::ContinuePrompt);
   if (p.continuePrompt.skipContinue) {
     p.continuePrompt.skipContinue = false;
-    return;
+    if (!passedAgainWithoutKey(p)) return;
   }
   if (p.demo.preparationOn) demoPromptStarts(p);
   if (answerFrame(p) && p.keys.pageKey) return;

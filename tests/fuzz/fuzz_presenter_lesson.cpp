@@ -46,6 +46,10 @@ class BoundedKeyboard : public ks::Keyboard {
     check();
     return keys_.wait(timeout);
   }
+  std::optional<std::string> takeTypedAhead() override {
+    check();
+    return keys_.takeTypedAhead();
+  }
   void flush() override { keys_.flush(); }
 
  private:

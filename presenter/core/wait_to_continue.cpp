@@ -72,7 +72,11 @@ bool passedAgainWithoutKey(Presenter& p) {
 }  // namespace
 
 int promptColumn(const Presenter& p) {
-  return p.handover.screenColumns == 80 ? WIDE_PROMPT_COLUMN : p.recordLength() - NARROW_PROMPT_FROM_RIGHT;
+  if (p.handover.screenColumns == 80) return WIDE_PROMPT_COLUMN;
+  // A lesson wider than the screen has its lines cut at the right edge: its prompt stands where
+  // that of the widest lesson that fits would, instead of off the screen.
+  const int widestFitting = p.pc.console.width() + 2;
+  return std::min(p.recordLength(), widestFitting) - NARROW_PROMPT_FROM_RIGHT;
 }
 
 void waitToContinue(Presenter& p) {

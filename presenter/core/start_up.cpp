@@ -1,5 +1,7 @@
 #include "presenter/core/start_up.h"
 
+#include <algorithm>
+
 #include "presenter/chain/chain_state.h"
 #include "presenter/core/presenter.h"
 #include "presenter/records/check_student_record.h"
@@ -41,7 +43,10 @@ void startUp(Presenter& p) {
   readIndex(p);
   openLessonFile(p);
   if (p.recordLength() > WIDEST_40_COLUMN_LESSON) widenForLesson(p);
-  p.screen.blankLine = blanks(p.recordLength() - 1);
+  // A lesson wider than the screen is cut at its right edge: a row blanked past it would wrap
+  // onto the next rows and scroll the frame off the top.
+  const int columnsFromMargin = p.pc.console.width() - p.screen.textMargin + 1;
+  p.screen.blankLine = blanks(std::min(p.recordLength() - 1, columnsFromMargin));
 
   resumeFromChain(p);
   p.loader.firstLoad = 1;

@@ -55,7 +55,7 @@ eof
 }
 
 // On the colour display a lesson wider than 41 is shown at 80 columns; one wider than the screen
-// has its lines cut at the edge, and its prompt stays on the screen too.
+// has its lines cut at the edge, and its prompt and the rows it blanks stay on the screen too.
 TEST(DamagedLesson, LessonWiderThanTheScreenKeepsItsPromptOnTheColourDisplay) {
   constexpr const char* TEXT_FRAME = "frame text\n1|Hello\neof\n";
   constexpr const char* QUESTION_FRAME = "frame question\n1|Hello\n16|Paris\n29|Right.\neof\n";
@@ -65,7 +65,7 @@ TEST(DamagedLesson, LessonWiderThanTheScreenKeepsItsPromptOnTheColourDisplay) {
     const char* keys;
     int column;
   } cases[] = {{80, TEXT_FRAME, "", 68},  {82, TEXT_FRAME, "", 70},  {114, TEXT_FRAME, "", 70},
-               {128, TEXT_FRAME, "", 70}, {80, QUESTION_FRAME, "Paris{Enter}", 68}};
+               {128, TEXT_FRAME, "", 70}, {80, QUESTION_FRAME, "Paris{Enter}", 68}, {114, QUESTION_FRAME, "Paris{Enter}", 70}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
     PresenterMachine m("", colourHandover());

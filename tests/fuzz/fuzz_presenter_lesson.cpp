@@ -18,6 +18,7 @@
 #include "presenter/core/presenter.h"
 #include "shared/handover_record.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/support/handover_records.h"
 
 namespace {
 
@@ -63,28 +64,8 @@ class BoundedKeyboard : public ks::Keyboard {
 };
 
 ks::HandoverRecord handoverFor(std::uint8_t flags) {
-  ks::HandoverRecord record;
-  record.lessonPath = "B:ABC     .CBT";
-  record.recordFileName = "A:STUDENTS";
-  record.studentRecordNumber = 1;
-  record.foregroundColour = 7;
-  record.screenColumns = 80;
+  ks::HandoverRecord record = (flags & 1) != 0 ? ks::test::colourHandover() : ks::test::monoHandover();
   record.driveCount = (flags & 2) != 0 ? 1 : 2;
-  record.musicEnabled = 1;
-  record.colourBurst = 1;
-  record.horizontalSync = 44;
-  record.verticalSync = 28;
-  record.messageColumn = 22;
-  record.activeDisplay = 1;
-  record.displaysInstalled = 3;
-  if ((flags & 1) != 0) {
-    record.screenColumns = 40;
-    record.colourBurst = 2;
-    record.horizontalSync = 41;
-    record.verticalSync = 25;
-    record.messageColumn = 3;
-    record.activeDisplay = 2;
-  }
   return record;
 }
 

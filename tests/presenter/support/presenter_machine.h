@@ -21,6 +21,7 @@
 #include "tests/support/temp_folder.h"
 #include "tools/lesson/lesson_compiler.h"
 
+#include "tests/support/handover_records.h"
 #include "tests/support/program_ending.h"
 
 namespace ks::test {
@@ -31,38 +32,6 @@ inline constexpr std::uint8_t COLOUR_40_IN_USE = 0x10;
 inline constexpr std::uint8_t NORMAL = 0x07;
 inline constexpr std::uint8_t REVERSE = 0x70;
 inline constexpr std::uint8_t BRIGHT = 0x0F;
-
-// The hand-over record the front end writes for the monochrome display: 80 columns, messages
-// from column 22, the lesson ABC on drive B.
-inline HandoverRecord monoHandover() {
-  HandoverRecord record;
-  record.lessonPath = "B:ABC     .CBT";
-  record.recordFileName = "A:STUDENTS";
-  record.studentRecordNumber = 1;
-  record.foregroundColour = 7;
-  record.screenColumns = 80;
-  record.driveCount = 2;
-  record.musicEnabled = 1;
-  record.colourBurst = 1;
-  record.horizontalSync = 44;
-  record.verticalSync = 28;
-  record.messageColumn = 22;
-  record.activeDisplay = 1;
-  record.displaysInstalled = 3;
-  return record;
-}
-
-// The same for the colour display: 40 columns, messages from column 3, colour on.
-inline HandoverRecord colourHandover() {
-  HandoverRecord record = monoHandover();
-  record.screenColumns = 40;
-  record.colourBurst = 2;
-  record.horizontalSync = 41;
-  record.verticalSync = 25;
-  record.messageColumn = 3;
-  record.activeDisplay = 2;
-  return record;
-}
 
 // A keyboard that runs an action as the n-th key of the run is taken, before the program sees
 // the key: the student swapping diskettes while pressing Enter.

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/backends/terminal/cp437.h"
+#include "platform/cp437.h"
 #include "tools/lesson/lesson_compiler.h"
 
 namespace ks::lesson {
@@ -39,16 +39,6 @@ std::optional<std::uint8_t> byteForGlyph(char32_t codePoint) {
     if (CP437_GLYPHS[byte] == codePoint) return static_cast<std::uint8_t>(byte);
   }
   return std::nullopt;
-}
-
-void appendCodePoint(std::string& out, char32_t c) {
-  if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  }
-  out += static_cast<char>(0x80 | (c & 0x3F));
 }
 
 void appendHex(std::string& out, std::uint8_t byte) {
@@ -113,7 +103,7 @@ std::string encodeText(std::string_view bytes, bool escapeLeadingBar) {
     } else if (byte >= 0x20 && byte < 0x7F) {
       text += static_cast<char>(byte);
     } else if (byte >= 0x80 && byte < 0xFF) {
-      appendCodePoint(text, CP437_GLYPHS[byte]);
+      appendUtf8(text, CP437_GLYPHS[byte]);
     } else {
       appendHex(text, byte);  // controls, 7Fh and the blank-looking FFh stay visible
     }

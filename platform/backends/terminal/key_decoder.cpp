@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/backends/terminal/cp437.h"
+#include "platform/cp437.h"
 #include "platform/keyboard.h"
 
 namespace ks {

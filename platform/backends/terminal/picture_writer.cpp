@@ -1,6 +1,6 @@
 #include "platform/backends/terminal/picture_writer.h"
 
-#include "platform/backends/terminal/cp437.h"
+#include "platform/cp437.h"
 
 namespace ks {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backends/terminal/cp437.h"
+#include "platform/cp437.h"
 
 namespace ks {
 namespace {

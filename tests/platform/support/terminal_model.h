@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backends/terminal/cp437.h"
+#include "platform/cp437.h"
 #include "platform/backends/terminal/picture.h"
 
 namespace ks::test {

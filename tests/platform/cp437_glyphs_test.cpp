@@ -2,12 +2,12 @@
 
 #include <set>
 
-#include "platform/backends/terminal/cp437.h"
+#include "platform/cp437.h"
 
 namespace ks {
 namespace {
 
-TEST(TerminalGlyphs, EveryCharacterHasItsOwnVisibleGlyph) {
+TEST(CodePage437, EveryCharacterHasItsOwnVisibleGlyph) {
   std::set<char32_t> seen;
   for (int c = 1; c < 256; ++c) {
     const char32_t glyph = CP437_GLYPHS[c];
@@ -18,7 +18,7 @@ TEST(TerminalGlyphs, EveryCharacterHasItsOwnVisibleGlyph) {
   EXPECT_EQ(CP437_GLYPHS[0], U' ');
 }
 
-TEST(TerminalGlyphs, KnownGlyphs) {
+TEST(CodePage437, KnownGlyphs) {
   const std::pair<int, const char*> cases[] = {
       {1, "☺"},  {3, "♥"},   {13, "♪"},  {16, "►"},  {17, "◄"},  {24, "↑"},  {25, "↓"},  {26, "→"},
       {27, "←"}, {127, "⌂"}, {130, "é"}, {156, "£"}, {176, "░"}, {179, "│"}, {196, "─"}, {201, "╔"},
@@ -28,7 +28,7 @@ TEST(TerminalGlyphs, KnownGlyphs) {
   for (const auto& [code, text] : cases) EXPECT_EQ(glyphUtf8(static_cast<std::uint8_t>(code)), text) << code;
 }
 
-TEST(TerminalGlyphs, TypedLettersFindTheirCodePageBytes) {
+TEST(CodePage437, TypedLettersFindTheirCodePageBytes) {
   for (int c = 0x80; c < 0x100; ++c) EXPECT_EQ(cp437FromUnicode(CP437_GLYPHS[c]), c) << c;
   EXPECT_EQ(cp437FromUnicode(U'€'), std::nullopt);
 }

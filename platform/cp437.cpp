@@ -1,4 +1,4 @@
-#include "platform/backends/terminal/cp437.h"
+#include "platform/cp437.h"
 
 namespace ks {
 

@@ -1,6 +1,7 @@
 #pragma once
-// Code page 437 as the PC's character generator draws it, in Unicode: the control codes 1-31 and
-// 127 are the little pictures the adapter shows for them, not controls.
+// Code page 437, the PC's character set, as its character generator draws it, in Unicode: the
+// control codes 1-31 and 127 are the little pictures the adapter shows for them, not controls.
+// The terminal, the window and the lesson tools all read it from here.
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -12,7 +12,7 @@ namespace ks {
 namespace {
 
 constexpr std::string_view LABEL_WORD = " label ";
-constexpr std::string_view QUIT_WORDS[] = {"quit", "signof", "sign off"};
+constexpr std::string_view QUIT_WORDS[] = {"quit", "signoff", "signof", "sign off"};
 
 // Where the target of a typed goto starts (from 1), or nothing when the line is not a goto.
 // " label " may stand between the command and the target when it begins within two places of
@@ -92,9 +92,27 @@ void typedGoto(Presenter& p, std::size_t targetStart) {
   writeAt(p, STATUS_ROW, p.handover.messageColumn, flow.gotoMessage, LineEnd::Stay);
 }
 
+// Letters and digits of the PC character set, the accented letters included: a quit word
+// touching one of them is part of a longer word ("equity", "quite", "signoffs").
+bool wordCharacter(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  if ((code >= '0' && code <= '9') || (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z')) return true;
+  return (code >= 128 && code <= 154) || (code >= 160 && code <= 165);
+}
+
+bool wholeWordAt(std::string_view text, std::size_t at, std::size_t length) {
+  const bool startsWord = at == 0 || !wordCharacter(text[at - 1]);
+  const bool endsWord = at + length == text.size() || !wordCharacter(text[at + length]);
+  return startsWord && endsWord;
+}
+
+// A request to stop is one of the quit words standing as a word of its own, so that an answer
+// such as "equity" or "not quite sure" is judged like any other.
 bool asksToQuit(std::string_view lowerEntry) {
-  for (std::string_view word : QUIT_WORDS)
-    if (lowerEntry.find(word) != std::string_view::npos) return true;
+  for (std::string_view word : QUIT_WORDS) {
+    for (std::size_t at = lowerEntry.find(word); at != std::string_view::npos; at = lowerEntry.find(word, at + 1))
+      if (wholeWordAt(lowerEntry, at, word.size())) return true;
+  }
   return false;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "presenter/core/flow_commands.h"
+#include "tests/presenter/support/question_lesson.h"
 #include "tests/presenter/support/shown_frame.h"
 
 namespace ks::test {
@@ -103,6 +104,33 @@ TEST(FlowGoto, QuitWordsAndGotoEndLeaveTheLessonUncounted) {
     EXPECT_EQ(m.from(3, 25), "You are now leaving the lesson");
     // The question left unanswered does not lower the score.
     EXPECT_EQ(m.from(14, 27), "Number Questions =  0");
+  }
+}
+
+// The quit words stop the lesson only as words of their own; inside a longer word they are part
+// of an answer and judged like one.
+TEST(FlowGoto, TheQuitWordsQuitOnlyAsWholeWords) {
+  const std::pair<const char*, bool> cases[] = {
+      {"quit", true},           {"QUIT", true},           {"I quit now", true},      {"quit.", true},
+      {"(quit)", true},         {"signoff", true},        {"signof", true},          {"Sign Off", true},
+      {"time to sign off", true}, {"ok,signoff!", true},  {"equity", false},         {"antiquity", false},
+      {"ubiquitous", false},    {"not quite sure", false}, {"quits", false},         {"quit2", false},
+      {"signoffs", false},      {"design offer", false},  {"sign office", false},    {"\x82quit", false},
+  };
+  constexpr std::string_view EQUITY = "1|What is fairness called?\n16|equity\n29|Right.\n94|x\n37|No.\n";
+  for (const auto& [typed, quits] : cases) {
+    SCOPED_TRACE(typed);
+    QuestionLesson lesson(frameThenText("question", EQUITY));
+    ASSERT_TRUE(lesson.run(std::string(typed) + "{Enter}").waitingForKey);
+    if (quits) {
+      EXPECT_EQ(lesson.m.from(3, 25), "You are now leaving the lesson");
+      EXPECT_EQ(lesson.m.from(14, 27), "Number Questions =  0");
+      continue;
+    }
+    // Judged: the question stays with its feedback and is counted.
+    EXPECT_EQ(lesson.m.from(1, 2), "What is fairness called?");
+    EXPECT_EQ(lesson.m.from(17, 2), std::string(typed) == "equity" ? "Right." : "No.");
+    EXPECT_EQ(lesson.counter(SHOWN_QUESTION), 1);
   }
 }
 

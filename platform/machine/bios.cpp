@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/dos/os_error.h"
@@ -23,10 +23,11 @@ constexpr std::uint8_t DISKETTE_BITS = 0xC1;  // bits 6-7: drives - 1; bit 0: di
 
 std::uint8_t displayBits(Adapter adapter) { return adapter == Adapter::Mono ? MONO_BITS : COLOUR_80_BITS; }
 
+// A missing file is a machine just switched on; one that cannot be read raises ConfigError.
 std::vector<std::uint8_t> fileBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::optional<std::string> bytes = readMachineFile(file);
+  if (!bytes) return {};
+  return {bytes->begin(), bytes->end()};
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/machine/machine_config.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,10 +10,10 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
+
+#include "platform/escape_controls.h"
 
 namespace ks {
 namespace {
@@ -163,8 +165,24 @@ constexpr Key KEYS[] = {
 };
 
 [[noreturn]] void fail(const std::filesystem::path& file, int line, const std::string& message) {
-  throw ConfigError(file.string() + ":" + std::to_string(line) + ": " + message);
+  throw ConfigError(escapeControls(file.string() + ":" + std::to_string(line) + ": " + message));
 }
+
+[[noreturn]] void unreadable(const std::filesystem::path& file, const std::string& reason) {
+  throw ConfigError(escapeControls(file.string() + ": cannot be read: " + reason));
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() { ::close(fd_); }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
 
 void applyLine(MachineConfig& config, const std::filesystem::path& file, std::string_view text, int line, int& initialDisplayLine) {
   text = trim(text.substr(0, text.find('#')));
@@ -217,15 +235,34 @@ MachineConfig parseMachineConfig(std::string_view text, const std::filesystem::p
   return config;
 }
 
+std::optional<std::string> readMachineFile(const std::filesystem::path& file) {
+  // Not blocking at the open: a pipe or a device in the file's place is refused, not waited on.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    unreadable(file, std::strerror(errno));
+  }
+  const FileDescriptor opened(fd);
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) unreadable(file, std::strerror(errno));
+  if (S_ISDIR(status.st_mode)) unreadable(file, std::strerror(EISDIR));
+  if (!S_ISREG(status.st_mode)) unreadable(file, "not a regular file");
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) return bytes;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      unreadable(file, std::strerror(errno));
+    }
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
 MachineConfig loadMachineConfig(const std::filesystem::path& home) {
-  const std::filesystem::path file = home / CONFIG_FILE;
-  std::error_code missing;
-  if (!std::filesystem::exists(file, missing)) return parseMachineConfig({}, home);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ConfigError(file.string() + ": cannot be read: " + std::strerror(errno));
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw ConfigError(file.string() + ": cannot be read");
-  return parseMachineConfig(text, home);
+  const std::optional<std::string> text = readMachineFile(home / CONFIG_FILE);
+  return parseMachineConfig(text ? *text : std::string_view{}, home);
 }
 
 }  // namespace ks

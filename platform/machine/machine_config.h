@@ -31,7 +31,9 @@ struct MachineConfig {
   Adapter initialDisplay = Adapter::Mono;       // mono when fitted, else colour
 };
 
-// A malformed machine.conf: the message names the file and the line.
+// A machine.conf or bios that cannot be used: malformed (the message names the file and the line)
+// or unreadable (it names the file and the reason). The programs report it before they take the
+// screen. Bytes of the file quoted in the message have their control characters escaped.
 class ConfigError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -39,6 +41,9 @@ class ConfigError : public std::runtime_error {
 
 // KESTRUNE_HOME, or ~/.local/share/kestrune.
 std::filesystem::path defaultMachineHome();
+// The bytes of a file of the machine folder, nothing when it does not exist; a file that exists
+// but cannot be read (a folder, a device, no permission, a read error) raises ConfigError.
+std::optional<std::string> readMachineFile(const std::filesystem::path& file);
 // Reads machine.conf (a missing file gives the defaults) and finds the drive folders.
 MachineConfig loadMachineConfig(const std::filesystem::path& home);
 // The machine a machine.conf of this text describes; errors name <home>/machine.conf and the line.

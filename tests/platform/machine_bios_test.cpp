@@ -123,6 +123,16 @@ TEST_F(BiosFile, DamagedFileIsAMachineJustSwitchedOn) {
   }
 }
 
+TEST_F(BiosFile, AFileThatCannotBeReadIsReportedNotTakenForPowerOn) {
+  std::filesystem::create_directory(file());
+  try {
+    Bios bios(file(), config());
+    ADD_FAILURE() << "a folder in the place of bios was read";
+  } catch (const ConfigError& error) {
+    EXPECT_EQ(std::string(error.what()), file().string() + ": cannot be read: Is a directory");
+  }
+}
+
 TEST_F(BiosFile, FailuresToKeepTheFileAreReported) {
   Bios bios(file(), config());
   EXPECT_THROW(bios.setByte(256, 1), SystemError);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <optional>
@@ -20,6 +21,14 @@ class MachineConf : public ::testing::Test {
   std::string errorOf(std::string_view text) {
     try {
       load(text);
+    } catch (const ConfigError& error) {
+      return error.what();
+    }
+    return "";
+  }
+  std::string errorOfLoading() {
+    try {
+      loadMachineConfig(home.path());
     } catch (const ConfigError& error) {
       return error.what();
     }
@@ -113,6 +122,24 @@ TEST_F(MachineConf, MistakesNameTheFileAndTheLine) {
     EXPECT_EQ(message.substr(0, where.size()), where) << c.text;
     EXPECT_NE(message.find(c.says), std::string::npos) << message;
   }
+}
+
+// A machine.conf that is there but cannot be read is said with the reason, not taken for a
+// missing one and not left to end the program in an uncaught stream error.
+TEST_F(MachineConf, AFileThatCannotBeReadNamesTheFileAndTheReason) {
+  const std::string file = (home / "machine.conf").string();
+  std::filesystem::create_directory(home / "machine.conf");
+  EXPECT_EQ(errorOfLoading(), file + ": cannot be read: Is a directory");
+  std::filesystem::remove(home / "machine.conf");
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  EXPECT_EQ(errorOfLoading(), file + ": cannot be read: not a regular file");
+}
+
+TEST_F(MachineConf, BytesOfTheFileAreQuotedWithTheirControlCharactersEscaped) {
+  const std::string message = errorOf("displays = \x1b[?1049h\x1b[?25l\x07\n");
+  EXPECT_NE(message.find("bad value \"\\x1b[?1049h\\x1b[?25l\\x07\" for displays"), std::string::npos) << message;
+  EXPECT_EQ(message.find('\x1b'), std::string::npos);
+  EXPECT_NE(errorOf("\x9b" "31m = 1\n").find("unknown key \"\\x9b31m\""), std::string::npos);
 }
 
 TEST(MachineHome, FromTheEnvironmentOrUnderTheUsersHome) {

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <optional>
 
+#include "platform/escape_controls.h"
 #include "platform/machine/machine_config.h"
 #include "tools/setup/machine_setup.h"
 
@@ -39,10 +40,11 @@ int runSetupTool(std::span<const std::string_view> args, std::ostream& out, std:
     return 2;
   }
   try {
-    for (const auto& note : setUpMachine(*request).notes) out << note << "\n";
+    // Notes and errors quote folder names and link targets: outside bytes, escaped for the terminal.
+    for (const auto& note : setUpMachine(*request).notes) out << escapeControls(note) << "\n";
     return 0;
   } catch (const SetupError& error) {
-    err << "ks-setup: " << error.what() << "\n";
+    err << "ks-setup: " << escapeControls(error.what()) << "\n";
     return 1;
   }
 }

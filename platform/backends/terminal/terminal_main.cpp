@@ -16,6 +16,7 @@
 #include "platform/backends/terminal/terminal_keyboard.h"
 #include "platform/backends/terminal/terminal_session.h"
 #include "platform/dos/exec_starter.h"
+#include "platform/escape_controls.h"
 #include "platform/machine/bios.h"
 #include "platform/machine/machine_config.h"
 #include "platform/program_end.h"
@@ -55,7 +56,7 @@ int secondTerminalOf(const MachineConfig& config) {
   try {
     return openSecondTerminal(config.secondTerminal);
   } catch (const std::runtime_error& e) {
-    std::cerr << e.what() << '\n';
+    std::cerr << escapeControls(e.what()) << '\n';
     return -1;
   }
 }
@@ -65,8 +66,7 @@ struct RunResult {
   std::optional<std::string> failure;
 };
 
-RunResult runOnTerminal(int (*program)(Pc&), const MachineConfig& config) {
-  Bios bios(config.home / "bios", config);
+RunResult runOnTerminal(int (*program)(Pc&), const MachineConfig& config, Bios& bios) {
   Console console;
   selectStartingAdapter(console, bios);
   Dos dos(config.drives, config.currentDrive);
@@ -116,17 +116,21 @@ RunResult runOnTerminal(int (*program)(Pc&), const MachineConfig& config) {
 }  // namespace
 
 int runInTerminal(int (*program)(Pc&)) {
+  // The machine folder's files are read before the terminal is taken, so that what is wrong with
+  // them is said on the shell's own screen.
   MachineConfig config;
+  std::unique_ptr<Bios> bios;
   try {
     config = loadMachineConfig(defaultMachineHome());
+    bios = std::make_unique<Bios>(config.home / "bios", config);
   } catch (const ConfigError& e) {
-    std::cerr << e.what() << '\n';
+    std::cerr << escapeControls(e.what()) << '\n';
     return STATUS_BAD_CONFIG;
   }
   // The session is over (the terminal given back) by the time anything is printed here.
   RunResult result;
   try {
-    result = runOnTerminal(program, config);
+    result = runOnTerminal(program, config, *bios);
   } catch (const std::exception& e) {
     result = {STATUS_FAILED, e.what()};
   } catch (const ProgramStarted& started) {
@@ -134,7 +138,7 @@ int runInTerminal(int (*program)(Pc&)) {
   } catch (...) {
     result = {STATUS_FAILED, "an unexpected error"};
   }
-  if (result.failure) std::cerr << *result.failure << '\n';
+  if (result.failure) std::cerr << escapeControls(*result.failure) << '\n';
   return result.status;
 }
 

@@ -57,6 +57,42 @@ void Console::setTextMode(bool colourBurst) {
   clearScreen();
 }
 
+void Console::setGraphicMode(int mode) {
+  if (active_ != Adapter::Colour || (mode != MEDIUM_RESOLUTION && mode != HIGH_RESOLUTION))
+    throw SystemError(ERR_ILLEGAL_FUNCTION_CALL);
+  graphics_.mode = mode;
+  graphics_.background = 0;
+  graphics_.palette = 1;
+  colour_.colourBurst = true;
+  colour_.width = mode == MEDIUM_RESOLUTION ? 40 : 80;
+  // Text in a graphic mode is drawn with the last colour of the mode on colour 0.
+  colour_.foreground = mode == MEDIUM_RESOLUTION ? 3 : 1;
+  colour_.background = 0;
+  clearScreen();
+}
+
+void Console::setGraphicColours(int background, int palette) {
+  requireRange(background, 0, 15);
+  requireRange(palette, 0, 1);
+  graphics_.background = background;
+  graphics_.palette = palette;
+  touch();
+}
+
+void Console::loadDisplayMemory(std::span<const std::uint8_t> bytes) {
+  const std::size_t count = std::min(bytes.size(), graphics_.memory.size());
+  std::copy_n(bytes.begin(), count, graphics_.memory.begin());
+  // A cell's picture starts on the even scan line 8 (row - 1), so the load reached it when it
+  // went past that line's first byte of the cell.
+  const int bytesPerColumn = graphics_.mode == HIGH_RESOLUTION ? 1 : 2;
+  for (int row = 1; row <= SCREEN_ROWS; ++row)
+    for (int column = 1; column <= colour_.width; ++column) {
+      const std::size_t first = static_cast<std::size_t>((row - 1) * 4 * 80 + (column - 1) * bytesPerColumn);
+      if (first < count) colour_.at(row, column) = Cell{' ', makeAttribute(colour_.foreground, 0)};
+    }
+  touch();
+}
+
 void Console::setWidth(int columns) {
   if (columns != 40 && columns != 80) throw SystemError(ERR_ILLEGAL_FUNCTION_CALL);
   current().width = active_ == Adapter::Mono ? 80 : columns;
@@ -76,6 +112,7 @@ void Console::setColours(int foreground, int background, int border) {
 
 void Console::clearScreen() {
   AdapterScreen& s = current();
+  if (inGraphicMode()) graphics_.memory.fill(0);
   const std::uint8_t attr = attributeOf(s);
   for (int row = 1; row <= SCREEN_ROWS; ++row) blankRow(s, row, attr);
   s.cursorRow = 1;

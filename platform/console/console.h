@@ -7,6 +7,7 @@
 // Rows and columns count from 1.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -51,11 +52,17 @@ struct AdapterScreen {
   const Cell& at(int row, int column) const { return cells[(row - 1) * MAX_COLUMNS + (column - 1)]; }
 };
 
-// Colour adapter graphics state (drawn by a later part of the display backend).
+// The colour adapter's modes: text, SCREEN 1 and SCREEN 2.
+constexpr int TEXT_MODE = 0;
+constexpr int MEDIUM_RESOLUTION = 1;  // 320 x 200, four colours, 40 text columns
+constexpr int HIGH_RESOLUTION = 2;    // 640 x 200, two colours, 80 text columns
+
+// Colour adapter graphics state. The memory is laid out as the adapter scans it: the even scan
+// lines from offset 0, the odd ones from 2000h, 80 bytes a line.
 struct ColourGraphics {
-  int mode = 0;                  // 0 text, 1 320x200 four colours, 2 640x200 two colours
-  int palette = 0;               // 0 or 1 in mode 1
-  int background = 0;            // background colour in mode 1
+  int mode = TEXT_MODE;
+  int palette = 0;               // 0 or 1 in medium resolution
+  int background = 0;            // 0-15, the background colour in medium resolution
   std::array<std::uint8_t, COLOUR_MEMORY_BYTES> memory{};  // display memory at B800h
 };
 
@@ -72,6 +79,18 @@ class Console {
 
   // Text mode (SCREEN 0) with colour burst on or off: clears the screen.
   void setTextMode(bool colourBurst);
+  // SCREEN 1 (MEDIUM_RESOLUTION) or SCREEN 2 (HIGH_RESOLUTION) with colour on, on the colour
+  // adapter only (5 otherwise): display memory and text cleared, 40 or 80 text columns,
+  // background 0 and palette 1 as the mode starts. Text printed in a graphic mode is kept in the
+  // cells as well as drawn into the picture.
+  void setGraphicMode(int mode);
+  bool inGraphicMode() const { return active_ == Adapter::Colour && graphics_.mode != TEXT_MODE; }
+  // COLOR background, palette of medium resolution: background 0-15, palette 0 or 1; anything
+  // else raises 5.
+  void setGraphicColours(int background, int palette);
+  // Copies bytes into display memory from its first byte on, no more than it holds (BLOAD of a
+  // memory image). The text cells whose picture they replace are blanked.
+  void loadDisplayMemory(std::span<const std::uint8_t> bytes);
   // WIDTH 40 or 80: clears the screen. The monochrome adapter stays at 80.
   void setWidth(int columns);
   int width() const { return screen().width; }

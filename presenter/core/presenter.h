@@ -19,6 +19,7 @@
 #include "presenter/core/screen_layout.h"
 #include "presenter/core/status_line.h"
 #include "presenter/demo/demo_state.h"
+#include "presenter/graphics/graphics.h"
 #include "presenter/questions/question_state.h"
 #include "presenter/records/error_handlers.h"
 #include "presenter/records/lesson_summary.h"
@@ -56,6 +57,7 @@ struct Presenter {
   PromptState prompts;
   DemoState demo;
   ChainState chain;
+  GraphicsSettings graphics;
   ErrorRecovery errors;
 
   // lessonRecordLength, the W of every width rule.

@@ -4,7 +4,7 @@
 
 #include "presenter/core/flow_commands.h"
 #include "presenter/core/presenter.h"
-#include "presenter/questions/advanced_line.h"
+#include "presenter/graphics/advanced_line.h"
 #include "presenter/questions/question_lines.h"
 #include "presenter/questions/question_screen.h"
 

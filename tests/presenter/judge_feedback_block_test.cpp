@@ -99,9 +99,9 @@ TEST(FeedbackBlock, TheMusicLineBeepsPlaysOrKeepsQuiet) {
   }
 }
 
-// One block run on the frame as the judge leaves it, so that row 25 can be read before the
-// continue prompt takes it over.
-std::string statusRowAfterBlock(std::string_view lines) {
+// One block run on the frame as the judge leaves it, so that the status rows can be read before
+// the continue prompt takes them over.
+std::string statusRowAfterBlock(std::string_view lines, int row = 25) {
   PresenterMachine m;
   m.prepare(frameThenText("question", std::string(FIVE_LINES) + std::string(lines)));
   Presenter& p = showFirstFrame(m);
@@ -109,12 +109,12 @@ std::string statusRowAfterBlock(std::string_view lines) {
   p.question.answerShown = "paris";
   EXPECT_FALSE(m.call("", [&] { runFeedbackBlock(p); }).waitingForKey);
   EXPECT_EQ(m.from(17, 2), "Right.");
-  return m.from(25, 2);
+  return m.from(row, 2);
 }
 
-TEST(FeedbackBlock, BadMusicAndUnknownAdvancedCommandsAreSaidOnTheStatusRow) {
+TEST(FeedbackBlock, BadMusicAndUnknownAdvancedCommandsAreSaidOnTheStatusRows) {
   EXPECT_EQ(statusRowAfterBlock("25|L99Q\n"), "Oops!  Error in the music!");
-  EXPECT_EQ(statusRowAfterBlock("26|PIC FLOWER\n"), " Oops!  Error in the `Advanced' line");
+  EXPECT_EQ(statusRowAfterBlock("26|PIC FLOWER\n", 24), " Oops!  Error in the `Advanced' line");
 }
 
 constexpr std::string_view BRANCHING = R"(frame question

@@ -6,8 +6,9 @@ namespace ks {
 
 struct Presenter;
 
-// Carries out the command (its first 10 characters); one it does not know shows its alert and
-// the block goes on.
+// Carries out the command (the line's first 10 characters): the first two say what to do, the
+// rest names a file or program without drive and extension. A command it does not know shows
+// its alert on row 24 and the block goes on.
 void runAdvancedLine(Presenter& p, std::string_view command);
 
 }  // namespace ks

@@ -1,0 +1,38 @@
+#include "presenter/graphics/advanced_line.h"
+
+#include "presenter/core/presenter.h"
+#include "presenter/graphics/control_file.h"
+
+namespace ks {
+namespace {
+
+bool startsWith(std::string_view command, std::string_view lower, std::string_view upper) {
+  const std::string_view prefix = command.substr(0, 2);
+  return prefix == lower || prefix == upper;
+}
+
+void advancedLineAlert(Presenter& p) {
+  p.status.statusRow = ADVANCED_ALERT_ROW;
+  p.status.statusMessage = " Oops!  Error in the `Advanced' line ";
+  alert(p);
+}
+
+}  // namespace
+
+void runAdvancedLine(Presenter& p, std::string_view command) {
+  const std::string_view name = command.size() > 2 ? command.substr(2) : std::string_view();
+  // Course chaining (runChain) and the video disc (runControlFile of kind V, which hands its
+  // list to runVideoCommands) are not on this presenter yet: until they are, their lines are
+  // lines it does not know.
+  if (startsWith(command, "b:", "B:") || startsWith(command, "v:", "V:")) {
+    advancedLineAlert(p);
+    return;
+  }
+  if (startsWith(command, "g:", "G:")) {
+    runControlFile(p, 'G', name);
+    return;
+  }
+  advancedLineAlert(p);
+}
+
+}  // namespace ks

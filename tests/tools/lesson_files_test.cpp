@@ -36,13 +36,14 @@ TEST(CompileToDrive, WritesTheLessonAndItsIndexUnderTheUpperCaseName) {
   EXPECT_EQ(readFile(drive.path() / "ABC.NDX"), bytesOf(compiled.index));
 }
 
-TEST(CompileToDrive, ReplacesTheLessonWhateverTheCaseOfItsName) {
+TEST(CompileToDrive, ReplacesTheLessonWhateverTheCaseOfItsNameAndWritesBothInUpperCase) {
   TempFolder drive;
   writeFile(drive.path() / "abc.cbt", "old");
   writeFile(drive.path() / "Abc.Ndx", "old");
+  writeFile(drive.path() / "abcd.cbt", "other");
   compileToDrive(SMALL_LESSON, drive.path(), "ABC");
-  EXPECT_EQ(namesIn(drive.path()), (std::vector<std::string>{"Abc.Ndx", "abc.cbt"}));
-  EXPECT_EQ(readFile(drive.path() / "abc.cbt").size(), 3 * 40u);
+  EXPECT_EQ(namesIn(drive.path()), (std::vector<std::string>{"ABC.CBT", "ABC.NDX", "abcd.cbt"}));
+  EXPECT_EQ(readFile(drive.path() / "ABC.CBT").size(), 3 * 40u);
 }
 
 TEST(CompileToDrive, RefusesNamesThatAreNotDosNameParts) {
@@ -105,11 +106,119 @@ TEST(LessonTool, ReportsTheSourceLineOfAMistakeAndWritesNoLesson) {
 TEST(LessonTool, PrintsWarningsAndStillWritesTheLesson) {
   TempFolder folder;
   fs::path source = folder.path() / "open.lesson";
-  writeFile(source, "frame text\n1|x\n");
+  writeFile(source, "frame text\n1||a~b\n");
   ToolRun run = runTool({"compile", source.string(), (folder.path() / "OPEN.CBT").string()});
   EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.err.find("warning: the lesson has no eof record"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err, source.string() + ": warning: the lesson has no eof record: the presenter refuses it when it "
+                                       "reads past the end\n" +
+                         source.string() + ":2: warning: the text holds the terminator \"~\": the presenter cuts "
+                                           "the line there\n");
   EXPECT_TRUE(fs::exists(folder.path() / "OPEN.CBT"));
+}
+
+TEST(LessonTool, SaysWhatItWroteInOneLine) {
+  TempFolder folder;
+  fs::path source = folder.path() / "two.lesson";
+  writeFile(source, "width 40\nlabel one\nframe text\n1|a\nlabel two\nframe question\n1|b\n16|b\neof\n");
+  fs::path lesson = folder.path() / "TWO.CBT";
+  ToolRun run = runTool({"compile", source.string(), lesson.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "wrote " + lesson.string() + " and " + (folder.path() / "TWO.NDX").string() +
+                         ": 2 frames, 2 labels, width 40\n");
+
+  writeFile(source, "width 0\nframe text\n1|a\neof\n");
+  EXPECT_EQ(runTool({"compile", source.string(), lesson.string()}).out,
+            "wrote " + lesson.string() + " and " + (folder.path() / "TWO.NDX").string() +
+                ": 1 frame, 0 labels, width 0 (read as 80)\n");
+}
+
+// The name the lesson is written to, as the front end's chooser would list it.
+struct NameCase {
+  const char* given;
+  const char* says;  // empty: written, under the names below
+  const char* lesson = "";
+  const char* index = "";
+};
+
+TEST(LessonTool, LessonNamesAreCheckedAsDosNamesAndWrittenInUpperCase) {
+  const NameCase cases[] = {
+      {"VERYLONGNAME.CBT", "\"VERYLONGNAME.CBT\" is not a DOS name: the name \"VERYLONGNAME\" has 12 characters, "
+                           "DOS takes 8, so the lesson chooser would not list it (DOS would cut it to VERYLONG.CBT)"},
+      {"LESSON.CBTX", "the extension \"CBTX\" has 4 characters, DOS takes 3"},
+      {"MY LESSON.CBT", "DOS refuses a blank in a name"},
+      {"A*B.CBT", "DOS refuses * in a name"},
+      {"A+B.CBT", "DOS refuses + in a name"},
+      {"A.B.CBT", "a name has one extension at most"},
+      {".CBT", "it has no name before the extension"},
+      {"A\x1b[?1049h.CBT", "\"A\\x1B[?1049h.CBT\" is not a DOS name: DOS refuses \\x1B in a name"},
+      {"lower.cbt", "", "LOWER.CBT", "LOWER.NDX"},
+      {"Mixed.Cbt", "", "MIXED.CBT", "MIXED.NDX"},
+      {"EIGHTCHR.CBT", "", "EIGHTCHR.CBT", "EIGHTCHR.NDX"},
+  };
+  for (const NameCase& c : cases) {
+    TempFolder folder;
+    writeFile(folder.path() / "a.lesson", SMALL_LESSON);
+    ToolRun run = runTool({"compile", (folder.path() / "a.lesson").string(), (folder.path() / c.given).string()});
+    if (*c.says != '\0') {
+      EXPECT_EQ(run.status, 1) << c.given;
+      EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.rfind("kslesson: ", 0), 0u) << run.err;
+      EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"a.lesson"}) << c.given;
+      continue;
+    }
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{c.lesson, c.index, "a.lesson"})) << c.given;
+    EXPECT_NE(run.out.find((folder.path() / c.lesson).string() + " and " + (folder.path() / c.index).string()),
+              std::string::npos)
+        << run.out;
+  }
+}
+
+TEST(LessonTool, ALessonTheChooserDoesNotListIsWrittenWithAWarning) {
+  TempFolder folder;
+  writeFile(folder.path() / "a.lesson", SMALL_LESSON);
+  fs::path lesson = folder.path() / "DRILL.LES";
+  ToolRun run = runTool({"compile", (folder.path() / "a.lesson").string(), lesson.string()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, lesson.string() + ": warning: the lesson chooser lists only .CBT files, so it will not show DRILL.LES\n");
+  EXPECT_TRUE(fs::exists(folder.path() / "DRILL.NDX"));
+}
+
+TEST(LessonTool, FilesThatCannotBeWrittenSayWhy) {
+  TempFolder folder;
+  writeFile(folder.path() / "a.lesson", SMALL_LESSON);
+  ToolRun run = runTool({"compile", (folder.path() / "a.lesson").string(), (folder.path() / "x" / "T.CBT").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "kslesson: no folder " + (folder.path() / "x").string() + " for T.CBT\n");
+
+  run = runTool({"compile", (folder.path() / "missing.lesson").string(), (folder.path() / "T.CBT").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "kslesson: cannot read " + (folder.path() / "missing.lesson").string() + ": No such file or directory\n");
+  EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"a.lesson"});
+}
+
+TEST(LessonTool, ARegisteredLessonWithoutItsRecordFileIsWrittenWithAWarning) {
+  TempFolder folder;
+  fs::path source = folder.path() / "reg.lesson";
+  writeFile(source, "register CLASS1\nframe text\n1|x\neof\n");
+  fs::path lesson = folder.path() / "REG.CBT";
+  ToolRun run = runTool({"compile", source.string(), lesson.string()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, lesson.string() + ": warning: no record file \"CLASS1\" beside the lesson: the lesson will run "
+                                       "without asking for a student number and keep no records; make it with "
+                                       "ks-roster ROSTER " + (folder.path() / "CLASS1").string() + "\n");
+  EXPECT_TRUE(fs::exists(lesson));
+
+  writeFile(folder.path() / "class1", std::string(72, '\0'));  // found as DOS finds it, whatever its case
+  run = runTool({"compile", source.string(), lesson.string()});
+  EXPECT_EQ(run.err, "");
+
+  writeFile(source, "register BAD/NAME\nframe text\n1|x\neof\n");
+  run = runTool({"compile", source.string(), lesson.string()});
+  EXPECT_NE(run.err.find("the record file name \"BAD/NAME\" is not a DOS name: the lesson will run without asking"),
+            std::string::npos)
+      << run.err;
 }
 
 TEST(LessonTool, DumpNeedsTheIndexBesideTheLesson) {

@@ -199,6 +199,32 @@ TEST(LessonCompile, WarnsOfWhatAnAuthorLikelyForgot) {
   EXPECT_EQ(compile("frame text\nregister C\neof\n").warnings.size(), 1u);
 }
 
+// The terminator inside a text: the presenter cuts the line there.
+TEST(LessonCompile, ATerminatorInAnUnterminatedTextOrALabelIsAWarning) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"frame text\n1||About ~5 times\neof\n", "line 2: the text holds the terminator \"~\": the presenter cuts the line there"},
+      {"frame text 1||a~b\neof\n", "line 1: the text holds the terminator"},
+      {"label a~b\nframe text\neof\n", "line 1: the label holds the terminator \"~\""},
+      {"terminator \\x00\nframe text\n1||a\\x00b\neof\n", "the terminator \\x00"},
+  };
+  for (const auto& [source, says] : cases) {
+    std::vector<std::string> warnings = compile(source).warnings;
+    ASSERT_EQ(warnings.size(), 1u) << source;
+    EXPECT_NE(warnings[0].find(says), std::string::npos) << warnings[0];
+  }
+  // Options are not cut at the terminator, in either form; raw records are written as asked.
+  EXPECT_TRUE(compile("options\n4|a~b\n4||a~b\ngen\noptions 4|x~y\nframe text\n1|a\nraw 1|b~c\neof\n").warnings.empty());
+}
+
+TEST(LessonCompile, CountsFramesAndLabelsAndTakesTheRecordFileNameAsTheFrontEndReadsIt) {
+  CompiledLesson compiled = compile("register ABCDEFGHIJKLMNOP\nlabel a\nframe text\nframe question 1|q\n4001|x\neof\n");
+  EXPECT_EQ(compiled.frames, 2);
+  EXPECT_EQ(compiled.labels, 1);
+  EXPECT_EQ(compiled.recordFileName, "ABCDEFGHIJKL");
+  EXPECT_EQ(compile("register SKY,X\neof\n").recordFileName, "SKY");
+  EXPECT_EQ(compile("frame text\nregister SKY\neof\n").recordFileName, "");
+}
+
 struct ErrorCase {
   const char* source;
   int line;
@@ -231,7 +257,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"1|\\xZZ\n", 1, "two hex digits"},
                     ErrorCase{"1|\xE2\x82\xAC\n", 1, "not a character of the PC's code page"},
                     ErrorCase{"1|\xC3\n", 1, "not UTF-8"},
-                    ErrorCase{"frame essay\n", 1, "frame needs a kind"},
+                    ErrorCase{"frame essay\n", 1, "unknown frame kind \"essay\": text, question, truefalse, matching"},
+                    ErrorCase{"frame multiple\n", 1, "unknown frame kind \"multiple\""},
+                    ErrorCase{"frame\n", 1, "frame needs a kind: text, question, truefalse, matching"},
+                    ErrorCase{"\x1b[2J\n", 1, "unknown statement \"\\x1B[2J\""},
+                    ErrorCase{"frame text\n1|About ~5 times\n", 2, "the text holds the terminator \"~\": the presenter would cut"},
+                    ErrorCase{"frame text 1|a^b\nterminator ^\n", 1, "the terminator \"^\""},
+                    ErrorCase{"options\n4||x\nframe text\n16|a~b\n", 4, "holds the terminator"},
                     ErrorCase{"frame question 1000|x\n", 1, "between 1 and 999"},
                     ErrorCase{"eof now\n", 1, "nothing may follow"},
                     ErrorCase{"terminator ab\n", 1, "exactly one character"},

@@ -12,6 +12,7 @@ constexpr std::size_t LABEL_COUNT_AT = 1;
 constexpr std::size_t LABEL_FIELD_AT = 3;
 constexpr std::size_t TERMINATOR_AT = 60;
 constexpr std::size_t WIDTH_AT = 62;
+constexpr std::size_t REGISTRATION_NAME_LENGTH = 12;
 
 void putInt16(std::string& bytes, std::size_t position, std::int16_t value) {
   auto word = static_cast<std::uint16_t>(value);
@@ -98,6 +99,44 @@ std::vector<std::uint8_t> buildIndex(const LessonPlan& plan) {
   return {index.begin(), index.end()};
 }
 
+// The terminator as a message shows it.
+std::string shownByte(std::uint8_t c) {
+  if (c > 32 && c < 127) return "\"" + std::string(1, static_cast<char>(c)) + "\"";
+  constexpr std::string_view HEX = "0123456789ABCDEF";
+  return std::string("\\x") + HEX[c >> 4] + HEX[c & 15];
+}
+
+// The presenter ends every text of a frame at the first terminator, so one inside a text cuts
+// the line short: a mistake in "N|" text, a warning in "N||" text (written without terminator on
+// purpose). Options are not cut, so texts inside an option block may hold it.
+void checkTerminators(const LessonPlan& plan, std::vector<std::string>& warnings) {
+  const auto terminator = static_cast<char>(plan.settings.terminator);
+  const std::string shown = shownByte(plan.settings.terminator);
+  bool inOptions = false;
+  for (const auto& record : plan.records) {
+    switch (record.form) {
+      case RecordForm::OptionsHeader: inOptions = true; continue;
+      case RecordForm::FrameHeader: inOptions = false; break;
+      case RecordForm::Line: if (record.number > 1000) inOptions = false; break;
+      case RecordForm::Raw: continue;
+      default: inOptions = false; continue;
+    }
+    if (inOptions || record.text.find(terminator) == std::string::npos) continue;
+    if (record.terminated) {
+      throw SourceError(record.sourceLine, "the text holds the terminator " + shown +
+                                               ": the presenter would cut the line there (choose another "
+                                               "terminator, or write N|| for a record without one)");
+    }
+    warnings.push_back("line " + std::to_string(record.sourceLine) + ": the text holds the terminator " + shown +
+                       ": the presenter cuts the line there");
+  }
+  for (const auto& label : plan.labels) {
+    if (label.text.find(terminator) == std::string::npos) continue;
+    warnings.push_back("line " + std::to_string(label.sourceLine) + ": the label holds the terminator " + shown +
+                       ": the presenter cuts the label there");
+  }
+}
+
 std::vector<std::string> buildWarnings(const LessonPlan& plan) {
   std::vector<std::string> warnings;
   const auto& records = plan.records;
@@ -110,7 +149,16 @@ std::vector<std::string> buildWarnings(const LessonPlan& plan) {
                          ": register is not the first record; the front end only reads record 1");
     }
   }
+  checkTerminators(plan, warnings);
   return warnings;
+}
+
+// The record file's name as the front end takes it from record 1: the first field after "r=",
+// at most 12 characters.
+std::string recordFileNameOf(const LessonPlan& plan) {
+  if (plan.records.empty() || plan.records.front().form != RecordForm::Registration) return {};
+  const std::string& text = plan.records.front().text;
+  return text.substr(0, std::min<std::size_t>(text.find_first_of(",\r\n"), REGISTRATION_NAME_LENGTH));
 }
 
 }  // namespace
@@ -141,6 +189,9 @@ CompiledLesson buildLesson(const LessonPlan& plan) {
   compiled.lesson.assign(lesson.begin(), lesson.end());
   compiled.index = buildIndex(plan);
   compiled.warnings = buildWarnings(plan);
+  compiled.frames = static_cast<int>(std::ranges::count(plan.records, RecordForm::FrameHeader, &RecordStatement::form));
+  compiled.labels = static_cast<int>(plan.labels.size());
+  compiled.recordFileName = recordFileNameOf(plan);
   return compiled;
 }
 

@@ -35,13 +35,46 @@ class SourceError : public std::runtime_error {
   std::string message_;
 };
 
+// A lesson file name the front end could not list (more than 8.3 characters, a character DOS
+// refuses).
+class LessonNameError : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// A lesson or index that could not be written, with the reason.
+class LessonFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 struct CompiledLesson {
   std::vector<std::uint8_t> lesson;  // the .CBT file
   std::vector<std::uint8_t> index;   // the .ndx file
   // Things an author most likely did not mean (a lesson without "eof", a registration record
-  // that is not record 1); the lesson is written all the same.
+  // that is not record 1, a terminator the presenter would cut a line at); the lesson is
+  // written all the same.
   std::vector<std::string> warnings;
+  int frames = 0;  // frame headers written
+  int labels = 0;  // label entries written
+  // The name of the course's record file when record 1 is a registration record, as the
+  // front end reads it (at most 12 characters).
+  std::string recordFileName;
 };
+
+// Where a lesson goes: its name and its index's, both upper case as DOS writes them.
+struct LessonFileNames {
+  std::filesystem::path lesson;  // the folder as given, NAME.EXT
+  std::filesystem::path index;   // the folder as given, NAME.NDX
+  bool listed = false;           // the extension is .CBT, the only one the lesson chooser lists
+};
+
+// The names for a lesson path. Raises LessonNameError for a name part over 8 characters, an
+// extension over 3, or a character DOS refuses.
+LessonFileNames lessonFileNames(const std::filesystem::path& lessonPath);
+
+// Raises LessonFileError when the folder the lesson is to be written in does not exist.
+void checkLessonFolder(const std::filesystem::path& lessonPath);
 
 // Compiles source text (UTF-8; characters of code page 437 become its bytes). Raises SourceError.
 CompiledLesson compile(std::string_view source);
@@ -51,14 +84,16 @@ std::string dump(std::span<const std::uint8_t> lesson, std::span<const std::uint
 
 // Compiles the source and writes NAME.CBT and NAME.NDX into the folder (a drive folder of a
 // machine). NAME is a DOS name part of 1 to 8 characters; it is written in upper case.
-// Raises SourceError for the source, std::invalid_argument for a name DOS would refuse and
-// std::filesystem::filesystem_error when the files cannot be written. Returns the compilation.
+// Raises SourceError for the source, LessonNameError for a name DOS would refuse and
+// LessonFileError when the files cannot be written. Returns the compilation.
 CompiledLesson compileToDrive(std::string_view source, const std::filesystem::path& folder,
                               std::string_view name);
 
-// Writes the two files of a compiled lesson: the lesson at lessonPath and the index beside it,
-// named as the lesson with the extension .NDX. Each file is replaced whole or not at all.
-void writeLessonFiles(const CompiledLesson& compiled, const std::filesystem::path& lessonPath);
+// Writes the two files of a compiled lesson under the names of lessonFileNames: the lesson
+// and the index beside it, both in upper case; another spelling of either name in the folder
+// is replaced by it. Each file is replaced whole or not at all. Raises LessonNameError and
+// LessonFileError (a missing folder, a file that cannot be written).
+LessonFileNames writeLessonFiles(const CompiledLesson& compiled, const std::filesystem::path& lessonPath);
 
 // The index that belongs to a lesson file: the file in the same folder with the lesson's base
 // name and the extension .ndx, found as DOS finds names (case-insensitive); the .NDX name when

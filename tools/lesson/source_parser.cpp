@@ -10,6 +10,7 @@ namespace ks::lesson {
 namespace {
 
 constexpr long MAX_FILE_SIZE = 16L * 1024 * 1024;  // far above any diskette
+constexpr std::string_view FRAME_KINDS_NAMED = "text, question, truefalse, matching";
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -74,7 +75,7 @@ class StatementParser {
     if (word == "gen") return bare(RecordForm::EndOfBlock, rest);
     if (word == "frame") return frame(rest);
     if (word == "options") return options(rest);
-    fail("unknown statement \"" + std::string(word) + "\"");
+    fail("unknown statement " + quotedForMessage(word));
   }
 
   template <typename Set>
@@ -99,7 +100,7 @@ class StatementParser {
     long value = 0;
     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
-      fail(std::string(what) + " must be a whole number, not \"" + std::string(digits) + "\"");
+      fail(std::string(what) + " must be a whole number, not " + quotedForMessage(digits));
     }
     if (value < low || value > high) {
       fail(std::string(what) + " must lie between " + std::to_string(low) + " and " + std::to_string(high));
@@ -198,7 +199,8 @@ class StatementParser {
     for (const auto& kind : FRAME_KIND_WORDS) {
       if (kind.word == word) frameType = kind.frameType;
     }
-    if (frameType == 0) fail("frame needs a kind: text, question, truefalse or matching");
+    if (word.empty()) fail("frame needs a kind: " + std::string(FRAME_KINDS_NAMED));
+    if (frameType == 0) fail("unknown frame kind " + quotedForMessage(word) + ": " + std::string(FRAME_KINDS_NAMED));
     header(RecordForm::FrameHeader, frameType, rest.substr(word.size()));
   }
 

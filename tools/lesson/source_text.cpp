@@ -80,8 +80,8 @@ std::string decodeText(std::string_view text, int line) {
     if (!codePoint) throw SourceError(line, "the text is not UTF-8; write such bytes as \\xHH");
     auto byte = byteForGlyph(*codePoint);
     if (!byte) {
-      throw SourceError(line, "\"" + std::string(text.substr(start, pos - start)) +
-                                  "\" is not a character of the PC's code page");
+      throw SourceError(line, quotedForMessage(text.substr(start, pos - start)) +
+                                  " is not a character of the PC's code page");
     }
     bytes += static_cast<char>(*byte);
   }
@@ -109,6 +109,21 @@ std::string encodeText(std::string_view bytes, bool escapeLeadingBar) {
     }
   }
   return text;
+}
+
+std::string quotedForMessage(std::string_view text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    auto code = static_cast<unsigned char>(c);
+    if (code >= 32 && code != 127) {
+      quoted += c;
+      continue;
+    }
+    quoted += "\\x";
+    quoted += HEX_DIGITS[code >> 4];
+    quoted += HEX_DIGITS[code & 15];
+  }
+  return quoted + "\"";
 }
 
 }  // namespace ks::lesson

@@ -16,4 +16,8 @@ std::string decodeText(std::string_view text, int line);
 // bar it would read as the unterminated form).
 std::string encodeText(std::string_view bytes, bool escapeLeadingBar = false);
 
+// Outside text in double quotes for a message: control characters written \xHH, so that
+// nothing quoted can drive the terminal the message is read on.
+std::string quotedForMessage(std::string_view text);
+
 }  // namespace ks::lesson

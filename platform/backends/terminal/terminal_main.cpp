@@ -94,7 +94,8 @@ RunResult runOnTerminal(int (*program)(Pc&), const MachineConfig& config, Bios& 
     }
   });
   // Without an audio device the beep is the terminal's bell.
-  const std::unique_ptr<AudioOut> audio = makeAudioOut(config, [&display] { display.ring(); });
+  const std::unique_ptr<AudioOut> audio =
+      makeAudioOut(config, [&display] { display.ring(); }, wavStartFor(bios.runState()));
   Speaker speaker(clock, *audio);
   ExecStarter starter([&session] { session.giveBack(); });
   Pc pc{config, console, keyboard, clock, speaker, dos, bios, starter};

@@ -11,25 +11,8 @@
 
 namespace {
 
-constexpr int FRAMES = 1280;
-constexpr int LINES_PER_FRAME = 23;  // with the header and the closing record: 25 records a frame
-constexpr int LABELS = 130;
-
-std::string bigLessonSource() {
-  std::string source = "width 128\n";
-  for (int frame = 0; frame < FRAMES; ++frame) {
-    if (frame * LABELS % FRAMES < LABELS) source += "label part " + std::to_string(frame * LABELS / FRAMES) + "\n";
-    source += "frame text\n";
-    for (int line = 1; line <= LINES_PER_FRAME; ++line)
-      source += std::to_string(line) + "|Frame " + std::to_string(frame) + ", line " + std::to_string(line) +
-                ": text that fills most of a screen row, as lessons do.\n";
-    source += frame + 1 < FRAMES ? "gen\n" : "eof\n";
-  }
-  return source;
-}
-
 ks::bench::PresenterBenchLesson& bigLesson() {
-  static ks::bench::PresenterBenchLesson lesson(bigLessonSource(), "BIG");
+  static ks::bench::PresenterBenchLesson lesson(ks::bench::bigLessonSource(), "BIG");
   return lesson;
 }
 
@@ -53,14 +36,14 @@ void frameLoadAfterJump(benchmark::State& state) {
   int label = 0;
   for (auto _ : state) {
     const ks::LabelEntry& target = p.index.labelTable[static_cast<std::size_t>(label)];
-    label = (label + 37) % LABELS;
+    label = (label + 37) % ks::bench::BIG_LESSON_LABELS;
     p.loader.recordPointer = target.recordNumber - 1;
     p.loader.loadSlot = 1;
     p.loader.endReached = false;
     ks::loadFrame(p);
     benchmark::DoNotOptimize(p.loader.slot(1).frameLines.data());
   }
-  if (p.index.labelTable.size() != LABELS) state.SkipWithError("labels missing");
+  if (p.index.labelTable.size() != ks::bench::BIG_LESSON_LABELS) state.SkipWithError("labels missing");
   state.SetLabel("25 records a frame");
 }
 BENCHMARK(frameLoadAfterJump)->Unit(benchmark::kMicrosecond);

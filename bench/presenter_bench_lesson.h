@@ -37,4 +37,24 @@ struct PresenterBenchLesson {
   }
 };
 
+// The 4 MB lesson of the start-up figures: 32,000 records of 128 bytes in 1,280 text frames,
+// 130 of them labelled.
+constexpr int BIG_LESSON_FRAMES = 1280;
+constexpr int BIG_LESSON_LABELS = 130;
+
+inline std::string bigLessonSource() {
+  constexpr int linesPerFrame = 23;  // with the header and the closing record: 25 records a frame
+  std::string source = "width 128\n";
+  for (int frame = 0; frame < BIG_LESSON_FRAMES; ++frame) {
+    if (frame * BIG_LESSON_LABELS % BIG_LESSON_FRAMES < BIG_LESSON_LABELS)
+      source += "label part " + std::to_string(frame * BIG_LESSON_LABELS / BIG_LESSON_FRAMES) + "\n";
+    source += "frame text\n";
+    for (int line = 1; line <= linesPerFrame; ++line)
+      source += std::to_string(line) + "|Frame " + std::to_string(frame) + ", line " + std::to_string(line) +
+                ": text that fills most of a screen row, as lessons do.\n";
+    source += frame + 1 < BIG_LESSON_FRAMES ? "gen\n" : "eof\n";
+  }
+  return source;
+}
+
 }  // namespace ks::bench

@@ -6,11 +6,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
 
 bash "$here/console_figures.sh" "$build"
+bash "$here/process_figures.sh" "$build"
 
 # The Google Benchmark programs (all bench_* in the build folder but the console's own, run above).
 for program in "$build"/bench_*; do
   [ -x "$program" ] || continue
-  case "$(basename "$program")" in bench_terminal_idle | bench_terminal_output) continue ;; esac
+  case "$(basename "$program")" in bench_terminal_idle | bench_terminal_output | bench_process_start) continue ;; esac
   echo
   echo "== $(basename "$program")"
   "$program" --benchmark_min_time=0.05 2>&1 | grep -v -E '^\*\*\*|^Load Average|^-+$|^Run on|^CPU Caches|^  L[123]'

@@ -6,6 +6,7 @@
 
 #ifdef KS_HAVE_SDL2
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -41,15 +42,56 @@ class QuietStderr {
   bool quiet_ = false;
 };
 
+
+}  // namespace
+
+// SDL is not linked into the programs: a program in a terminal that never sounds a note never
+// loads it and the fifty libraries under it. The library is opened at the first tone.
+struct SdlAudioLibrary {
+  void* handle = nullptr;
+  decltype(&::SDL_SetHint) setHint = nullptr;
+  decltype(&::SDL_InitSubSystem) initSubSystem = nullptr;
+  decltype(&::SDL_QuitSubSystem) quitSubSystem = nullptr;
+  decltype(&::SDL_OpenAudioDevice) openAudioDevice = nullptr;
+  decltype(&::SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
+  decltype(&::SDL_QueueAudio) queueAudio = nullptr;
+  decltype(&::SDL_CloseAudioDevice) closeAudioDevice = nullptr;
+
+  bool load() {
+    handle = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return false;
+    return find(setHint, "SDL_SetHint") && find(initSubSystem, "SDL_InitSubSystem") &&
+           find(quitSubSystem, "SDL_QuitSubSystem") && find(openAudioDevice, "SDL_OpenAudioDevice") &&
+           find(pauseAudioDevice, "SDL_PauseAudioDevice") && find(queueAudio, "SDL_QueueAudio") &&
+           find(closeAudioDevice, "SDL_CloseAudioDevice");
+  }
+  template <typename Function>
+  bool find(Function& function, const char* name) {
+    function = reinterpret_cast<Function>(::dlsym(handle, name));
+    return function != nullptr;
+  }
+};
+
+namespace {
+
+// One library for the program: it stays loaded to the end, as SDL expects.
+SdlAudioLibrary* sdlAudioLibrary() {
+  static SdlAudioLibrary library;
+  static const bool loaded = library.load();
+  return loaded ? &library : nullptr;
+}
+
 }  // namespace
 
 bool SdlAudioOut::open() const {
   if (tried_) return device_ != 0;
   tried_ = true;
   const QuietStderr quiet;
+  sdl_ = sdlAudioLibrary();
+  if (sdl_ == nullptr) return false;
   // The terminal keeps its own signal handlers (they give the terminal back).
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  sdl_->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (sdl_->initSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec wanted{};
   wanted.freq = AUDIO_SAMPLE_RATE;
   wanted.format = AUDIO_S16SYS;
@@ -57,21 +99,21 @@ bool SdlAudioOut::open() const {
   wanted.samples = 1024;
   SDL_AudioSpec got{};
   const SDL_AudioDeviceID device =
-      SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+      sdl_->openAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl_->quitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   device_ = device;
   sampleRate_ = got.freq;
-  SDL_PauseAudioDevice(device_, 0);
+  sdl_->pauseAudioDevice(device_, 0);
   return true;
 }
 
 SdlAudioOut::~SdlAudioOut() {
   if (device_ == 0) return;
-  SDL_CloseAudioDevice(device_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  sdl_->closeAudioDevice(device_);
+  sdl_->quitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudioOut::hasDevice() const { return open(); }
@@ -83,7 +125,7 @@ void SdlAudioOut::play(std::span<const Tone> tones, std::chrono::milliseconds) {
   std::vector<std::int16_t> samples;
   appendSquareWave(samples, tones, sampleRate_);
   if (samples.empty()) return;
-  SDL_QueueAudio(device_, samples.data(), static_cast<std::uint32_t>(samples.size() * sizeof(std::int16_t)));
+  sdl_->queueAudio(device_, samples.data(), static_cast<std::uint32_t>(samples.size() * sizeof(std::int16_t)));
 }
 
 #else

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/console/graphic_memory.h"
 #include "platform/error.h"
 
 namespace ks {
@@ -153,6 +154,7 @@ void Console::print(std::string_view text, LineEnd end) {
     // to its last column and then ended moves down one row, not two.
     if (s.pendingWrap) newLine();
     s.at(s.cursorRow, s.cursorColumn) = Cell{static_cast<std::uint8_t>(c), attr};
+    if (inGraphicMode()) drawCharacter(graphics_, s.cursorRow, s.cursorColumn, static_cast<std::uint8_t>(c), s.foreground);
     if (s.cursorColumn == s.width) {
       s.pendingWrap = true;
     } else {
@@ -175,7 +177,10 @@ void Console::print(std::string_view text, LineEnd end) {
         newLine();
         break;
       }
-      for (; s.cursorColumn < zone; ++s.cursorColumn) s.at(s.cursorRow, s.cursorColumn) = Cell{' ', attr};
+      for (; s.cursorColumn < zone; ++s.cursorColumn) {
+        s.at(s.cursorRow, s.cursorColumn) = Cell{' ', attr};
+        if (inGraphicMode()) drawCharacter(graphics_, s.cursorRow, s.cursorColumn, ' ', s.foreground);
+      }
       break;
     }
   }
@@ -288,6 +293,7 @@ void Console::scrollUp() {
   AdapterScreen& s = current();
   std::copy(s.cells.begin() + MAX_COLUMNS, s.cells.begin() + SCROLL_BOTTOM * MAX_COLUMNS, s.cells.begin());
   blankRow(s, SCROLL_BOTTOM, attributeOf(s));
+  if (inGraphicMode()) scrollTextRows(graphics_, SCROLL_BOTTOM);
 }
 
 }  // namespace ks

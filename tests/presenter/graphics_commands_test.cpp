@@ -2,6 +2,7 @@
 // colours, the waits and the student's keys in them, the messages, and the frame coming back.
 #include <gtest/gtest.h>
 
+#include "platform/console/graphic_memory.h"
 #include "tests/presenter/support/picture_lesson.h"
 
 namespace ks::test {
@@ -16,9 +17,14 @@ std::vector<std::uint8_t> scene() {
   return data;
 }
 
+// The picture in display memory above the message rows (text written there is drawn into it).
 bool showsScene(PictureLesson& lesson) {
   const std::vector<std::uint8_t> picture = scene();
-  return std::equal(picture.begin(), picture.end(), lesson.graphics().memory.begin());
+  for (int line = 0; line < 22 * 8; ++line) {
+    const auto at = static_cast<std::ptrdiff_t>(lineOffset(line));
+    if (!std::equal(picture.begin() + at, picture.begin() + at + 80, lesson.graphics().memory.begin() + at)) return false;
+  }
+  return true;
 }
 
 // The frame as it came back: the question on the text screen of the colour display.

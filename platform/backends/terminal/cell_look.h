@@ -2,7 +2,7 @@
 // How an attribute byte looks on each kind of display.
 #include <cstdint>
 
-#include "platform/backends/terminal/pc_palette.h"
+#include "platform/pc_palette.h"
 #include "platform/console/console.h"
 
 namespace ks {

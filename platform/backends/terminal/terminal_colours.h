@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backends/terminal/pc_palette.h"
+#include "platform/pc_palette.h"
 
 namespace ks {
 

@@ -1,6 +1,6 @@
 #include "frontend/adapter_switching.h"
 
-#include "frontend/screen_writing.h"
+#include "screens/screen_writing.h"
 
 namespace ks {
 namespace {

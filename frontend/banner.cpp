@@ -1,6 +1,6 @@
 #include "frontend/banner.h"
 
-#include "frontend/screen_characters.h"
+#include "screens/screen_characters.h"
 
 namespace ks {
 

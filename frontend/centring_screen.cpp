@@ -1,7 +1,7 @@
 #include "frontend/adapter_switching.h"
 #include "frontend/colour_selection.h"
-#include "frontend/keys.h"
-#include "frontend/screen_writing.h"
+#include "screens/keys.h"
+#include "screens/screen_writing.h"
 
 namespace ks {
 namespace {

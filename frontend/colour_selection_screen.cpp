@@ -2,8 +2,8 @@
 #include <string>
 
 #include "frontend/colour_selection.h"
-#include "frontend/keys.h"
-#include "frontend/screen_writing.h"
+#include "screens/keys.h"
+#include "screens/screen_writing.h"
 
 namespace ks {
 namespace {

@@ -2,7 +2,7 @@
 #include "frontend/colour_selection.h"
 #include "frontend/display_settings_file.h"
 #include "frontend/displays.h"
-#include "frontend/screen_writing.h"
+#include "screens/screen_writing.h"
 #include "shared/run_state.h"
 
 namespace ks {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "frontend/prompts.h"
-#include "frontend/screen_writing.h"
+#include "screens/prompts.h"
+#include "screens/screen_writing.h"
 #include "platform/error.h"
 
 namespace ks {
@@ -18,15 +18,6 @@ void showUnreadablePrompt(FrontEnd& frontEnd) {
 }
 
 }  // namespace
-
-void plainTextSettings(FrontEnd& frontEnd) {
-  DisplaySettings& settings = frontEnd.settings;
-  settings.foregroundColour = 7;
-  settings.backgroundColour = 0;
-  frontEnd.brightForeground = 15;
-  settings.messageColumn = 1;
-  setColours(frontEnd, 7, 0);
-}
 
 void loadDisplaySettings(FrontEnd& frontEnd) {
   LocationMark mark(frontEnd.location, MenuLocation::LoadDisplaySettings);

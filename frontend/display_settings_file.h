@@ -11,8 +11,4 @@ void loadDisplaySettings(FrontEnd& frontEnd);
 // prompt and a write-protected diskette the write-protect prompt, then it writes again.
 void saveDisplaySettings(FrontEnd& frontEnd);
 
-// White on black at the very left, for a screen that must show whatever the settings say: the
-// settings are missing or cannot be drawn with.
-void plainTextSettings(FrontEnd& frontEnd);
-
 }  // namespace ks

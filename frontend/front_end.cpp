@@ -1,14 +1,10 @@
 #include "frontend/front_end.h"
 
-#include "frontend/prompts.h"
+#include "screens/prompts.h"
 #include "frontend/start_up.h"
 #include "platform/error.h"
 
 namespace ks {
-
-int screenColumns(const FrontEnd& frontEnd) { return frontEnd.settings.activeDisplay == 1 ? 80 : 40; }
-
-void followForeground(FrontEnd& frontEnd) { frontEnd.brightForeground = frontEnd.settings.foregroundColour + 8; }
 
 int runFrontEnd(Pc& pc) {
   FrontEnd frontEnd(pc);

@@ -5,31 +5,22 @@
 #include "frontend/display_adapters.h"
 #include "frontend/error_location.h"
 #include "frontend/lesson_chooser.h"
-#include "frontend/prompt_context.h"
 #include "frontend/registration.h"
-#include "platform/pc.h"
-#include "shared/display_settings.h"
+#include "screens/screens.h"
 
 namespace ks {
 
-struct FrontEnd {
-  explicit FrontEnd(Pc& machine) : pc(machine) {}
+// The PC, the display settings and the prompt context come from Screens, the layer the front end
+// shares with the instructor's programs.
+struct FrontEnd : Screens {
+  explicit FrontEnd(Pc& machine) : Screens(machine) {}
 
-  Pc& pc;
-  DisplaySettings settings;      // the nine values kept in VARS
-  int brightForeground = 15;     // foregroundColour + 8, the highlight colour
-  PromptContext prompt;
   DisplayAdapters displays;
   ColourSelector selector;
   LessonChooser chooser;
   Registration registration;     // what the chosen lesson hands the presenter
   MenuLocation location = MenuLocation::StartUp;  // where an error that escapes is reported
 };
-
-// 80 on the monochrome display, 40 on the colour one.
-int screenColumns(const FrontEnd& frontEnd);
-// Recomputes brightForeground after foregroundColour was loaded or chosen.
-void followForeground(FrontEnd& frontEnd);
 
 // Runs the front end on this PC: it ends by throwing ProgramEnd (or ProgramStarted when it
 // starts another program on a PC that records starts).

@@ -1,6 +1,6 @@
 #include "frontend/front_end.h"
 #include "frontend/lesson_chooser.h"
-#include "frontend/prompts.h"
+#include "screens/prompts.h"
 
 namespace ks {
 

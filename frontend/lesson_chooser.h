@@ -4,14 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "screens/pointer_list.h"
+
 namespace ks {
 
 struct FrontEnd;
 
 constexpr int MAX_LESSONS = 30;
-constexpr int LIST_TOP_ROW = 13;
-constexpr int LIST_COLUMNS = 3;
-constexpr char POINTER = '\x10';  // a right-pointing triangle
 constexpr std::size_t LESSON_NAME_LENGTH = 8;
 
 struct LessonChooser {
@@ -22,16 +21,6 @@ struct LessonChooser {
   int pointerIndex = 1;          // the entry under the pointer, from 1
   std::string lessonName;        // characters 3 to 10 of the chosen entry, blank-filled
 };
-
-// Where entry e of a list of entryCount entries (in rows of three) is shown. Correcting e belongs
-// to the same step: an index moved off the list wraps to the place the last key (keyCode) leads to.
-struct ListPlace {
-  int row = 0;
-  int offset = 0;  // 0, 11 or 22 from the list's left edge
-};
-ListPlace placeOfEntry(int& e, int entryCount, int keyCode);
-// The index one arrow key leads to before it is corrected by placeOfEntry; other keys leave it.
-int pointerMove(int pointerIndex, int keyCode);
 
 // From Enter on the presenter title screen: returns with backOut set when the student gave up,
 // or clear once a lesson was confirmed and its registration accepted.

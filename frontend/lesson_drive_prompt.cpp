@@ -1,9 +1,9 @@
 #include <string>
 
 #include "frontend/front_end.h"
-#include "frontend/keys.h"
+#include "screens/keys.h"
 #include "frontend/lesson_chooser.h"
-#include "frontend/screen_writing.h"
+#include "screens/screen_writing.h"
 
 namespace ks {
 namespace {

@@ -1,9 +1,10 @@
 #include <string>
+#include <vector>
 
 #include "frontend/front_end.h"
-#include "frontend/keys.h"
+#include "screens/keys.h"
 #include "frontend/lesson_chooser.h"
-#include "frontend/screen_writing.h"
+#include "screens/screen_writing.h"
 
 namespace ks {
 namespace {
@@ -41,26 +42,10 @@ void showInstructions(FrontEnd& frontEnd) {
 
 void showEntries(FrontEnd& frontEnd) {
   const LessonChooser& chooser = frontEnd.chooser;
-  for (int e = 1; e <= chooser.entryCount; ++e) {
-    int place = e;
-    const ListPlace at = placeOfEntry(place, chooser.entryCount, frontEnd.prompt.keyCode);
-    const std::string& entry = chooser.lessonEntries[static_cast<std::size_t>(e - 1)];
-    writeAt(frontEnd, at.row, frontEnd.settings.messageColumn + at.offset + 3, entry.substr(2, LESSON_NAME_LENGTH));
-  }
-}
-
-// Draws the pointer where pointerIndex leads (correcting it) and returns the place.
-ListPlace showPointer(FrontEnd& frontEnd) {
-  LessonChooser& chooser = frontEnd.chooser;
-  const ListPlace at = placeOfEntry(chooser.pointerIndex, chooser.entryCount, frontEnd.prompt.keyCode);
-  setColours(frontEnd, frontEnd.brightForeground);
-  writeAt(frontEnd, at.row, frontEnd.settings.messageColumn + at.offset + 2, std::string(1, POINTER));
-  setColours(frontEnd, frontEnd.settings.foregroundColour);
-  return at;
-}
-
-bool isArrow(int keyCode) {
-  return keyCode == scan::UP || keyCode == scan::DOWN || keyCode == scan::LEFT || keyCode == scan::RIGHT;
+  std::vector<std::string> names;
+  for (int e = 1; e <= chooser.entryCount; ++e)
+    names.push_back(chooser.lessonEntries[static_cast<std::size_t>(e - 1)].substr(2, LESSON_NAME_LENGTH));
+  showListNames(frontEnd, names);
 }
 
 }  // namespace
@@ -78,22 +63,11 @@ ChooserStep showLessonList(FrontEnd& frontEnd) {
   showInstructions(frontEnd);
   showEntries(frontEnd);
   chooser.pointerIndex = 1;
-  for (;;) {
-    const ListPlace at = showPointer(frontEnd);
-    readKey(frontEnd);
-    if (prompt.keyCode == key::ENTER) return confirmLesson(frontEnd);
-    if (prompt.keyCode == key::ESC) return askForAnotherDrive(frontEnd);
-    if (prompt.fkey == 9) {
-      prompt.backOut = true;
-      return ChooserStep::Done;
-    }
-    if (isArrow(prompt.keyCode)) {
-      chooser.pointerIndex = pointerMove(chooser.pointerIndex, prompt.keyCode);
-      writeAt(frontEnd, at.row, frontEnd.settings.messageColumn + at.offset + 2, " ");
-      continue;
-    }
-    beep(frontEnd);
-  }
+  movePointer(frontEnd, chooser.pointerIndex, chooser.entryCount);
+  if (prompt.keyCode == key::ENTER) return confirmLesson(frontEnd);
+  if (prompt.keyCode == key::ESC) return askForAnotherDrive(frontEnd);
+  prompt.backOut = true;  // F9
+  return ChooserStep::Done;
 }
 
 }  // namespace ks

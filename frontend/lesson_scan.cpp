@@ -7,7 +7,7 @@
 
 #include "frontend/front_end.h"
 #include "frontend/lesson_chooser.h"
-#include "frontend/screen_writing.h"
+#include "screens/screen_writing.h"
 #include "platform/error.h"
 
 namespace ks {

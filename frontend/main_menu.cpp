@@ -1,8 +1,8 @@
 #include <array>
 #include <string>
 
-#include "frontend/keys.h"
-#include "frontend/screen_writing.h"
+#include "screens/keys.h"
+#include "screens/screen_writing.h"
 #include "frontend/screens.h"
 #include "shared/run_state.h"
 

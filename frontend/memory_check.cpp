@@ -1,5 +1,5 @@
-#include "frontend/keys.h"
-#include "frontend/screen_writing.h"
+#include "screens/keys.h"
+#include "screens/screen_writing.h"
 #include "frontend/screens.h"
 
 namespace ks {

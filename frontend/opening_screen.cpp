@@ -1,7 +1,7 @@
 #include "frontend/banner.h"
 #include "frontend/displays.h"
-#include "frontend/keys.h"
-#include "frontend/screen_writing.h"
+#include "screens/keys.h"
+#include "screens/screen_writing.h"
 #include "frontend/screens.h"
 #include "shared/run_state.h"
 

@@ -4,9 +4,9 @@
 
 #include "frontend/display_settings_file.h"
 #include "frontend/front_end.h"
-#include "frontend/prompts.h"
+#include "screens/prompts.h"
 #include "frontend/registration.h"
-#include "frontend/screen_writing.h"
+#include "screens/screen_writing.h"
 #include "platform/error.h"
 #include "shared/handover_record.h"
 

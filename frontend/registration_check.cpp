@@ -2,11 +2,11 @@
 #include <string>
 
 #include "frontend/front_end.h"
-#include "frontend/keys.h"
-#include "frontend/number_input.h"
-#include "frontend/prompts.h"
+#include "screens/keys.h"
+#include "screens/number_input.h"
+#include "screens/prompts.h"
 #include "frontend/registration.h"
-#include "frontend/screen_writing.h"
+#include "screens/screen_writing.h"
 #include "platform/error.h"
 
 namespace ks {

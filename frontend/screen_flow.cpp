@@ -1,5 +1,5 @@
 #include "frontend/lesson_chooser.h"
-#include "frontend/prompts.h"
+#include "screens/prompts.h"
 #include "frontend/registration.h"
 #include "frontend/screens.h"
 #include "frontend/start_up.h"

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "frontend/prompts.h"
-#include "frontend/screen_writing.h"
+#include "screens/prompts.h"
+#include "screens/screen_writing.h"
 #include "frontend/screens.h"
 #include "platform/error.h"
 

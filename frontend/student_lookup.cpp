@@ -7,7 +7,7 @@
 
 #include "frontend/front_end.h"
 #include "frontend/registration.h"
-#include "frontend/screen_writing.h"
+#include "screens/screen_writing.h"
 #include "platform/dos/mbf.h"
 #include "platform/error.h"
 #include "shared/student_record.h"

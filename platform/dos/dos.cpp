@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <set>
 
 #include "platform/dos/os_error.h"
@@ -128,7 +129,9 @@ std::filesystem::path Dos::resolve(std::string_view dosName) const {
 
 bool Dos::exists(std::string_view dosName) const { return isRegularFile(resolve(dosName)); }
 
-FieldReader Dos::openInput(std::string_view dosName) const {
+FieldReader Dos::openInput(std::string_view dosName) const { return FieldReader(readBytes(dosName)); }
+
+std::vector<std::uint8_t> Dos::readBytes(std::string_view dosName) const {
   std::filesystem::path path = resolve(dosName);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) raiseOsError(errno, false, path);
@@ -146,7 +149,65 @@ FieldReader Dos::openInput(std::string_view dosName) const {
     bytes.insert(bytes.end(), chunk, chunk + got);
   }
   ::close(fd);
-  return FieldReader(std::move(bytes));
+  return bytes;
+}
+
+void Dos::writeBytes(std::string_view dosName, std::span<const std::uint8_t> bytes) const {
+  std::filesystem::path path = resolve(dosName);
+  checkWritable(parseDosName(dosName));
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) raiseOsError(errno, true, path);
+  std::size_t put = 0;
+  while (put < bytes.size()) {
+    ssize_t done = ::write(fd, bytes.data() + put, bytes.size() - put);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) {
+      int error = done < 0 ? errno : ENOSPC;
+      ::close(fd);
+      raiseOsError(error, true, path);
+    }
+    put += static_cast<std::size_t>(done);
+  }
+  if (::fsync(fd) != 0 && errno != EINVAL) {
+    int error = errno;
+    ::close(fd);
+    raiseOsError(error, true, path);
+  }
+  if (::close(fd) != 0) raiseOsError(errno, true, path);
+}
+
+void Dos::rename(std::string_view from, std::string_view to) const {
+  const DosName source = parseDosName(from);
+  const DosName target = parseDosName(to);
+  const char sourceDrive = source.drive == 0 ? currentDrive_ : source.drive;
+  const char targetDrive = target.drive == 0 ? currentDrive_ : target.drive;
+  if (sourceDrive != targetDrive) throw SystemError(ERR_BAD_FILE_NAME, std::string(to));
+  std::filesystem::path sourcePath = resolve(from);
+  if (!isRegularFile(sourcePath)) throw SystemError(ERR_FILE_NOT_FOUND, sourcePath.string());
+  checkWritable(target);
+  std::filesystem::path targetPath = resolve(to);
+  if (::rename(sourcePath.c_str(), targetPath.c_str()) != 0) raiseOsError(errno, true, targetPath);
+  // The new name is on the disk too, not only the data.
+  int folder = ::open(targetPath.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
+}
+
+long long Dos::modifiedTime(std::string_view dosName) const {
+  std::filesystem::path path = resolve(dosName);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) raiseOsError(errno, false, path);
+  if (!S_ISREG(info.st_mode)) throw SystemError(ERR_FILE_NOT_FOUND, path.string());
+  return static_cast<long long>(info.st_mtime);
+}
+
+CalendarDate Dos::fileDate(long long modified) {
+  const std::time_t when = static_cast<std::time_t>(modified);
+  std::tm local {};
+  if (!::localtime_r(&when, &local)) return {};
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
 void Dos::setWriteProtected(char drive, bool on) {

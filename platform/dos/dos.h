@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/clock.h"
+
 namespace ks {
 
 class ProgramStarter;
@@ -128,6 +130,21 @@ class Dos {
 
   // OPEN FOR INPUT: the whole file (text files of the system are small). Raises 53, 71, 64.
   FieldReader openInput(std::string_view dosName) const;
+  // BLOAD of a whole file, whatever its bytes and length. Raises 53, 71, 64.
+  std::vector<std::uint8_t> readBytes(std::string_view dosName) const;
+  // BSAVE: the file written whole and on the disk before this returns, under a new name or over
+  // an old file of that name. Raises 70, 61, 71, 64, 57. A caller that must keep the old file
+  // until the new one is whole writes under another name and renames.
+  void writeBytes(std::string_view dosName, std::span<const std::uint8_t> bytes) const;
+  // NAME from AS to, both on the same drive; a file already called to is replaced in the same
+  // step, so there is never a moment without one of the two. Raises 53 for a missing from, 70,
+  // 71, 64, and 64 too when the drives differ.
+  void rename(std::string_view from, std::string_view to) const;
+  // When the file was last written, in seconds (only for comparing times and for showing them
+  // with fileDate). Raises 53, 71, 64.
+  long long modifiedTime(std::string_view dosName) const;
+  // The local date of a time modifiedTime gave.
+  static CalendarDate fileDate(long long modified);
   // OPEN FOR OUTPUT (replacing) or FOR APPEND.
   std::unique_ptr<FieldWriter> openOutput(std::string_view dosName, bool append = false) const;
   // OPEN ... LEN = length (random access): the file is created when missing.

@@ -1,8 +1,8 @@
 // The key reader, the label line and the prompt screens every front-end screen shares.
 #include <gtest/gtest.h>
 
-#include "frontend/keys.h"
-#include "frontend/prompts.h"
+#include "screens/keys.h"
+#include "screens/prompts.h"
 #include "tests/frontend/support/front_end_machine.h"
 
 namespace ks::test {

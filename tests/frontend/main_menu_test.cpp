@@ -1,7 +1,7 @@
 // The main menu, the general information screen, the memory check and the sibling programs.
 #include <gtest/gtest.h>
 
-#include "frontend/prompts.h"
+#include "screens/prompts.h"
 #include "frontend/screens.h"
 #include "tests/frontend/support/front_end_machine.h"
 

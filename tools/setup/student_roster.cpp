@@ -5,6 +5,7 @@
 #include <ostream>
 #include <set>
 
+#include "instructor/records/record_file.h"
 #include "platform/dos/number_format.h"
 #include "platform/error.h"
 
@@ -80,16 +81,9 @@ std::vector<RosterEntry> parseRoster(std::string_view roster) {
 }
 
 std::vector<std::uint8_t> recordFileBytes(const std::vector<RosterEntry>& students) {
-  std::vector<std::uint8_t> bytes;
-  const auto add = [&bytes](const RecordBytes& record) { bytes.insert(bytes.end(), record.begin(), record.end()); };
-  add(encodeRecordFileHeader({static_cast<double>(students.size())}));
-  for (const RosterEntry& student : students) {
-    StudentRecord record;
-    record.recordStudentNumber = student.studentNumber;
-    record.registrationText = student.text;
-    add(encodeStudentRecord(record));
-  }
-  return bytes;
+  std::vector<StudentRecord> records;
+  for (const RosterEntry& student : students) records.push_back(newStudentRecord(student.studentNumber, student.text));
+  return newRecordFileBytes(records);
 }
 
 void writeRecordFile(const fs::path& roster, const fs::path& recordFile) {

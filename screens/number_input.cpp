@@ -1,12 +1,12 @@
-#include "frontend/number_input.h"
+#include "screens/number_input.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
 
-#include "frontend/front_end.h"
-#include "frontend/keys.h"
-#include "frontend/screen_writing.h"
+#include "screens/screens.h"
+#include "screens/keys.h"
+#include "screens/screen_writing.h"
 #include "platform/dos/number_format.h"
 #include "platform/error.h"
 
@@ -47,13 +47,13 @@ void blankFrom(Console& console, const EntryCells& cells, std::size_t from, std:
 }
 
 // One entry, typed at the cursor and echoed, up to Enter.
-std::string readEntry(FrontEnd& frontEnd) {
-  Console& console = frontEnd.pc.console;
+std::string readEntry(Screens& screens) {
+  Console& console = screens.pc.console;
   const EntryCells cells{console.cursorRow(), console.cursorColumn(), console.width()};
   std::string entry;
   console.showCursor(true);
   for (;;) {
-    const std::string key = frontEnd.pc.keyboard.waitKey();
+    const std::string key = screens.pc.keyboard.waitKey();
     if (key.size() != 1) continue;  // extended keys do nothing here
     const char c = key.front();
     if (c == key::ENTER) break;
@@ -67,7 +67,7 @@ std::string readEntry(FrontEnd& frontEnd) {
       entry += c;
       console.print(key, LineEnd::Stay);
     } else {
-      beep(frontEnd);
+      beep(screens);
     }
   }
   console.showCursor(false);
@@ -104,11 +104,11 @@ std::optional<double> numberEntry(std::string_view entry) {
   }
 }
 
-double inputNumber(FrontEnd& frontEnd, std::string_view prompt) {
-  Console& console = frontEnd.pc.console;
+double inputNumber(Screens& screens, std::string_view prompt) {
+  Console& console = screens.pc.console;
   for (;;) {
     console.print(prompt, LineEnd::Stay);
-    const std::string entry = readEntry(frontEnd);
+    const std::string entry = readEntry(screens);
     if (const auto value = numberEntry(entry)) return *value;
     console.print("");
     console.print(REDO_FROM_START);

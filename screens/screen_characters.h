@@ -1,5 +1,5 @@
 #pragma once
-// The fixed characters of the front end's screens (code page 437).
+// The fixed characters of the menu programs' screens (code page 437).
 #include <string_view>
 
 namespace ks {

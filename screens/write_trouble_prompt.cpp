@@ -1,13 +1,13 @@
-#include "frontend/prompts.h"
+#include "screens/prompts.h"
 
 namespace ks {
 
-void writeTroublePrompt(FrontEnd& frontEnd, const SystemError& error) {
+void writeTroublePrompt(Screens& screens, const SystemError& error) {
   const int code = error.code();
   if (isMissingFile(code) || code == ERR_DISK_NOT_READY) {
-    fileTroublePrompt(frontEnd);
+    fileTroublePrompt(screens);
   } else if (code == ERR_WRITE_PROTECTED) {
-    writeProtectPrompt(frontEnd);
+    writeProtectPrompt(screens);
   } else {
     throw error;
   }

@@ -1,4 +1,4 @@
-#include "frontend/keys.h"
+#include "screens/keys.h"
 
 namespace ks {
 namespace {
@@ -8,9 +8,9 @@ constexpr int F1_SCAN = 59;
 constexpr int F10_SCAN = 68;
 }  // namespace
 
-void readKey(FrontEnd& frontEnd) {
-  PromptContext& prompt = frontEnd.prompt;
-  const std::string key = frontEnd.pc.keyboard.waitKey();
+void readKey(Screens& screens) {
+  PromptContext& prompt = screens.prompt;
+  const std::string key = screens.pc.keyboard.waitKey();
   prompt.keyCode = key.empty() ? 0 : static_cast<unsigned char>(key.back());
   prompt.fkey = 0;
   const bool extended = key.size() == 2 && key.front() == '\0';
@@ -24,11 +24,11 @@ void readKey(FrontEnd& frontEnd) {
   if (prompt.keyCode > LAST_UNCHANGED_CODE) prompt.keyCode -= CASE_STEP;
 }
 
-void waitForEnter(FrontEnd& frontEnd) {
+void waitForEnter(Screens& screens) {
   for (;;) {
-    readKey(frontEnd);
-    if (frontEnd.prompt.keyCode == key::ENTER) return;
-    frontEnd.pc.speaker.beep();
+    readKey(screens);
+    if (screens.prompt.keyCode == key::ENTER) return;
+    screens.pc.speaker.beep();
   }
 }
 

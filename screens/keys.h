@@ -1,25 +1,25 @@
 #pragma once
-// How every screen of the front end reads keys, draws its label line and asks for Enter.
-#include "frontend/front_end.h"
+// How every screen of the menu programs reads keys, draws its label line and asks for Enter.
+#include "screens/screens.h"
 
 namespace ks {
 
 // Waits for a key: F1-F10 give fkey 1-10 and keyCode 0; any other key its last character (an
 // extended key's scan code), codes above 90 lowered by 32 so that letters read as capitals.
-void readKey(FrontEnd& frontEnd);
+void readKey(Screens& screens);
 
 // Spacing of the label line: one label at the right, two spread over the row, or a fixed gap.
 enum class LabelSpacing { One = 1, Two = 2, Fixed = 3 };
 // Draws the filled fkeyLabels on row 25 and empties all ten.
-void functionKeyLine(FrontEnd& frontEnd, LabelSpacing mode);
+void functionKeyLine(Screens& screens, LabelSpacing mode);
 
 // "Press <Enter> to continue" at the cursor, the line not ended.
-void pressEnterLine(FrontEnd& frontEnd);
+void pressEnterLine(Screens& screens);
 // "Or press A-Z for a different drive." at the cursor, the line ended.
-void orPressDriveLine(FrontEnd& frontEnd);
+void orPressDriveLine(Screens& screens);
 // "Or press `Esc' to quit." at the cursor, the line ended.
-void orPressEscLine(FrontEnd& frontEnd);
+void orPressEscLine(Screens& screens);
 // Reads keys until Enter, beeping at every other key.
-void waitForEnter(FrontEnd& frontEnd);
+void waitForEnter(Screens& screens);
 
 }  // namespace ks

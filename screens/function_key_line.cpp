@@ -1,7 +1,7 @@
 #include <string>
 
-#include "frontend/keys.h"
-#include "frontend/screen_writing.h"
+#include "screens/keys.h"
+#include "screens/screen_writing.h"
 
 namespace ks {
 namespace {
@@ -30,19 +30,19 @@ LabelLayout layoutFor(int columns, LabelSpacing mode) {
 
 }  // namespace
 
-void functionKeyLine(FrontEnd& frontEnd, LabelSpacing mode) {
-  const DisplaySettings& settings = frontEnd.settings;
-  LabelLayout layout = layoutFor(screenColumns(frontEnd), mode);
+void functionKeyLine(Screens& screens, LabelSpacing mode) {
+  const DisplaySettings& settings = screens.settings;
+  LabelLayout layout = layoutFor(screenColumns(screens), mode);
   for (int k = 1; k <= FUNCTION_KEYS; ++k) {
-    std::string& label = frontEnd.prompt.fkeyLabels[k - 1];
+    std::string& label = screens.prompt.fkeyLabels[k - 1];
     if (!label.empty()) {
-      setColours(frontEnd, frontEnd.brightForeground, settings.backgroundColour);
-      writeAt(frontEnd, LABEL_ROW, layout.column, "F" + std::to_string(k));
-      setColours(frontEnd, settings.backgroundColour, settings.foregroundColour);
-      write(frontEnd, label);
+      setColours(screens, screens.brightForeground, settings.backgroundColour);
+      writeAt(screens, LABEL_ROW, layout.column, "F" + std::to_string(k));
+      setColours(screens, settings.backgroundColour, settings.foregroundColour);
+      write(screens, label);
       layout.column += static_cast<int>(label.size()) + layout.gap + 4;
     }
-    setColours(frontEnd, settings.foregroundColour, settings.backgroundColour);
+    setColours(screens, settings.foregroundColour, settings.backgroundColour);
     label.clear();
   }
 }

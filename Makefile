@@ -10,16 +10,22 @@ KESTRUNE_HOME ?= $(HOME)/.local/share/kestrune
 override KESTRUNE_HOME := $(abspath $(KESTRUNE_HOME))
 export KESTRUNE_HOME
 
-.PHONY: all deps build test run sanitize fuzz bench clean
+.PHONY: all deps configure build programs test run sanitize fuzz bench clean
 
 all: build
 
 deps:
 	@bash scripts/install-deps
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
+
+# The programs, the tools and the sample course: what `make run` starts, without the tests.
+programs: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target ks_programs
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -41,15 +47,16 @@ fuzz:
 	@bash tests/fuzz/run.sh $(FUZZ) $(FUZZ_RUNS) $(FUZZ_SECONDS)
 
 # Makes the machine folder when it is missing (an existing one is kept as it is), then starts
-# KSMENU there; while a program is not built yet, says so and starts what there is.
-run: build
+# KSMENU there; while a program is not built yet, says so and starts what there is. Ctrl-C
+# ends the program, not make (scripts/foreground).
+run: programs
 	@$(BUILD)/ks-setup --home "$(KESTRUNE_HOME)" --bin "$(abspath $(BUILD))" --courses "$(abspath $(BUILD))/courses"
 	@[ -x "$(BUILD)/ksplay" ] || echo "KSPLAY, the presenter, is not built yet: KSMENU cannot start a lesson."
 	@if [ -x "$(BUILD)/ksmenu" ]; then \
-	  cd "$(KESTRUNE_HOME)" && exec "$(KESTRUNE_HOME)/A/KSMENU.EXE"; \
+	  cd "$(KESTRUNE_HOME)" && exec bash "$(CURDIR)/scripts/foreground" "$(KESTRUNE_HOME)/A/KSMENU.EXE"; \
 	elif [ -x "$(BUILD)/ks-console-demo" ]; then \
 	  echo "KSMENU, the front end, is not built yet: starting the console demo instead."; \
-	  exec "$(BUILD)/ks-console-demo"; \
+	  exec bash scripts/foreground "$(BUILD)/ks-console-demo"; \
 	else \
 	  echo "KSMENU, the front end, is not built yet; the machine folder is ready in $(KESTRUNE_HOME)."; \
 	fi

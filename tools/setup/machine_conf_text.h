@@ -33,7 +33,8 @@ constexpr std::string_view INITIAL_MACHINE_CONF =
     "# A terminal that shows the display not in use (the other adapter's screen).\n"
     "# second_terminal = /dev/pts/3\n"
     "\n"
-    "# Sound: sdl (the sound device), wav:PATH (written to a file) or none.\n"
+    "# Sound: sdl (the sound device), wav:PATH (a recording of the session: each program\n"
+    "# that the other starts adds to it, a program started afresh begins it again) or none.\n"
     "# audio = sdl\n";
 
 }  // namespace ks::setup

@@ -24,6 +24,8 @@ LabelLayout layoutFor(int columns, LabelSpacing mode) {
       return {start + 1, columns - 27};
     case LabelSpacing::Fixed:
       return {start, wide ? 24 : 5};
+    case LabelSpacing::Packed:
+      return {1, wide ? 1 : 0};  // the key's name and its label, then one blank or none
   }
   return {start, 0};
 }
@@ -40,7 +42,9 @@ void functionKeyLine(Screens& screens, LabelSpacing mode) {
       writeAt(screens, LABEL_ROW, layout.column, "F" + std::to_string(k));
       setColours(screens, settings.backgroundColour, settings.foregroundColour);
       write(screens, label);
-      layout.column += static_cast<int>(label.size()) + layout.gap + 4;
+      layout.column += mode == LabelSpacing::Packed
+                           ? static_cast<int>(label.size() + std::to_string(k).size()) + 1 + layout.gap
+                           : static_cast<int>(label.size()) + layout.gap + 4;
     }
     setColours(screens, settings.foregroundColour, settings.backgroundColour);
     label.clear();

@@ -8,8 +8,10 @@ namespace ks {
 // extended key's scan code), codes above 90 lowered by 32 so that letters read as capitals.
 void readKey(Screens& screens);
 
-// Spacing of the label line: one label at the right, two spread over the row, or a fixed gap.
-enum class LabelSpacing { One = 1, Two = 2, Fixed = 3 };
+// Spacing of the label line: one label at the right, two spread over the row, or a fixed gap;
+// Packed, for the instructor's screens with many keys, puts the labels from column 1 one blank
+// apart at 80 columns and side by side at 40.
+enum class LabelSpacing { One = 1, Two = 2, Fixed = 3, Packed = 4 };
 // Draws the filled fkeyLabels on row 25 and empties all ten.
 void functionKeyLine(Screens& screens, LabelSpacing mode);
 

@@ -46,10 +46,12 @@ void blankFrom(Console& console, const EntryCells& cells, std::size_t from, std:
   console.locate(cells.rowOf(from), cells.columnOf(from));
 }
 
-// One entry, typed at the cursor and echoed, up to Enter.
-std::string readEntry(Screens& screens) {
+// One entry, typed at the cursor and echoed, up to Enter; Esc takes back the whole entry, or
+// gives it up when escCancels.
+std::optional<std::string> readEntry(Screens& screens, std::size_t maxLength, bool escCancels) {
   Console& console = screens.pc.console;
   const EntryCells cells{console.cursorRow(), console.cursorColumn(), console.width()};
+  const std::size_t room = std::min(maxLength, cells.room());
   std::string entry;
   console.showCursor(true);
   for (;;) {
@@ -63,7 +65,11 @@ std::string readEntry(Screens& screens) {
     } else if (c == key::ESC) {
       blankFrom(console, cells, 0, entry.size());
       entry.clear();
-    } else if (static_cast<unsigned char>(c) >= FIRST_PRINTABLE && entry.size() < cells.room()) {
+      if (escCancels) {
+        console.showCursor(false);
+        return std::nullopt;
+      }
+    } else if (static_cast<unsigned char>(c) >= FIRST_PRINTABLE && entry.size() < room) {
       entry += c;
       console.print(key, LineEnd::Stay);
     } else {
@@ -108,11 +114,15 @@ double inputNumber(Screens& screens, std::string_view prompt) {
   Console& console = screens.pc.console;
   for (;;) {
     console.print(prompt, LineEnd::Stay);
-    const std::string entry = readEntry(screens);
+    const std::string entry = *readEntry(screens, MAX_ENTRY, false);
     if (const auto value = numberEntry(entry)) return *value;
     console.print("");
     console.print(REDO_FROM_START);
   }
+}
+
+std::optional<std::string> typeLine(Screens& screens, std::size_t maxLength) {
+  return readEntry(screens, maxLength, true);
 }
 
 }  // namespace ks

@@ -24,6 +24,12 @@ void writeProtectPrompt(Screens& screens);
 // file-trouble prompt, a write-protected diskette the write-protect prompt, and the caller
 // writes again; any other error is raised again.
 void writeTroublePrompt(Screens& screens, const SystemError& error);
+// A file operation of the instructor's programs failed: says what could not be done and the
+// error, then returns true for Enter (try again) or false for Esc (give up).
+bool retryPrompt(Screens& screens, std::string_view failedAction, int errorCode);
+// A write failed: the write-protect prompt for 70 (Esc there gives up when escReturns is set),
+// retryPrompt for anything else. True: write again.
+bool writeRetryPrompt(Screens& screens, std::string_view failedAction, int errorCode);
 // On a one-drive machine: take one diskette out, put the other in.
 void diskSwapPrompt(Screens& screens, std::string_view removeName, std::string_view insertName);
 

@@ -1,0 +1,78 @@
+// The pieces of the screens layer the instructor's programs add: the packed label line, a typed
+// line that Esc gives up, and the retry prompt of a failed file operation.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/backends/headless/headless_pc.h"
+#include "screens/keys.h"
+#include "screens/number_input.h"
+#include "screens/prompts.h"
+#include "screens/screen_writing.h"
+#include "platform/error.h"
+
+namespace ks {
+namespace {
+
+struct Scene {
+  HeadlessPc machine;
+  Screens screens{machine.pc()};
+  Scene() {
+    machine.pc().console.setKeyLine(false);
+    clearScreen(screens);
+  }
+};
+
+TEST(InstructorScreens, PackedLabelsStandOneBlankApartAndSideBySideAt40) {
+  Scene s;
+  s.screens.prompt.fkeyLabels[0] = "Number";
+  s.screens.prompt.fkeyLabels[1] = "Date";
+  s.screens.prompt.fkeyLabels[9] = "Quit";
+  functionKeyLine(s.screens, LabelSpacing::Packed);
+  EXPECT_EQ(s.machine.rowTrimmed(25), "F1Number F2Date F10Quit");
+  EXPECT_TRUE(s.screens.prompt.fkeyLabels[0].empty());
+
+  s.screens.settings.activeDisplay = 2;
+  s.machine.pc().console.setWidth(40);
+  s.screens.prompt.fkeyLabels[0] = "Number";
+  s.screens.prompt.fkeyLabels[1] = "Date";
+  functionKeyLine(s.screens, LabelSpacing::Packed);
+  EXPECT_EQ(s.machine.rowTrimmed(25), "F1NumberF2Date");
+}
+
+TEST(InstructorScreens, TypedLineKeepsToItsLengthAndEscGivesItUp) {
+  Scene s;
+  s.machine.keys("ABCDEFG{Bksp}Z{Enter}");
+  s.machine.pc().console.locate(5, 10);
+  EXPECT_EQ(typeLine(s.screens, 4), std::optional<std::string>("ABCZ"));
+  EXPECT_EQ(s.machine.rowTrimmed(5), "         ABCZ");
+
+  s.machine.keys("XY{Esc}");
+  s.machine.pc().console.locate(6, 1);
+  EXPECT_EQ(typeLine(s.screens, 8), std::nullopt);
+  EXPECT_EQ(s.machine.rowTrimmed(6), "");
+}
+
+TEST(InstructorScreens, RetryPromptNamesTheTroubleAndWaitsForEnterOrEsc) {
+  Scene s;
+  s.machine.keys("x{Enter}");
+  EXPECT_TRUE(retryPrompt(s.screens, "write the report", ERR_DISK_FULL));
+  EXPECT_NE(s.machine.rowTrimmed(4).find("I could not write the report."), std::string::npos);
+  EXPECT_NE(s.machine.rowTrimmed(6).find("error number 61"), std::string::npos);
+  EXPECT_EQ(s.machine.tones().size(), 1u);  // the x beeped
+
+  s.machine.keys("{Esc}");
+  EXPECT_FALSE(retryPrompt(s.screens, "read the file", ERR_FILE_NOT_FOUND));
+}
+
+TEST(InstructorScreens, WriteRetryOnAWriteProtectedDisketteOffersEsc) {
+  Scene s;
+  s.machine.keys("{Esc}");
+  EXPECT_FALSE(writeRetryPrompt(s.screens, "save", ERR_WRITE_PROTECTED));
+  EXPECT_FALSE(s.screens.prompt.escReturns);  // put back as it was
+  s.machine.keys("{Enter}");
+  EXPECT_TRUE(writeRetryPrompt(s.screens, "save", ERR_WRITE_PROTECTED));
+}
+
+}  // namespace
+}  // namespace ks

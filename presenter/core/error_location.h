@@ -24,6 +24,7 @@ enum class Location : int {
   AnswerEditor = 250,
   AnswerLine = 260,
   FindTarget = 270,
+  Chain = 280,
   LeaveLesson = 290,
   ReturnToFrontEnd = 300,
 };

@@ -8,6 +8,8 @@ namespace ks {
 struct DemoState {
   bool playbackOn = false;
   bool preparationOn = false;
+  std::string demoFileName;  // d:NAME.DMO
+  int demoEntryCount = 0;    // entries written or read since the demo control last ran
 };
 
 struct Presenter;

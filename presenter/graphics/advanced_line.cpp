@@ -1,5 +1,6 @@
 #include "presenter/graphics/advanced_line.h"
 
+#include "presenter/chain/chain_state.h"
 #include "presenter/core/presenter.h"
 #include "presenter/graphics/control_file.h"
 
@@ -21,10 +22,13 @@ void advancedLineAlert(Presenter& p) {
 
 void runAdvancedLine(Presenter& p, std::string_view command) {
   const std::string_view name = command.size() > 2 ? command.substr(2) : std::string_view();
-  // Course chaining (runChain) and the video disc (runControlFile of kind V, which hands its
-  // list to runVideoCommands) are not on this presenter yet: until they are, their lines are
-  // lines it does not know.
-  if (startsWith(command, "b:", "B:") || startsWith(command, "v:", "V:")) {
+  if (startsWith(command, "b:", "B:")) {
+    runChain(p, command);
+    return;
+  }
+  // The video disc (runControlFile of kind V, which hands its list to runVideoCommands) is not
+  // on this presenter yet: until it is, its lines are lines it does not know.
+  if (startsWith(command, "v:", "V:")) {
     advancedLineAlert(p);
     return;
   }

@@ -21,6 +21,8 @@ enum class ErrorHandler {
   Music,
   WriteProtect,
   Exit,
+  Chain,
+  ChainResume,
 };
 
 struct HandlerRow {
@@ -31,7 +33,7 @@ struct HandlerRow {
   std::string_view action;
 };
 
-inline constexpr std::array<HandlerRow, 9> ERROR_HANDLERS = {{
+inline constexpr std::array<HandlerRow, 11> ERROR_HANDLERS = {{
     {ErrorHandler::ProgramFiles, "reading ks.vid and vars2", false,
      {ERR_FILE_NOT_FOUND, ERR_DISK_NOT_READY, ERR_PATH_ACCESS, ERR_PATH_NOT_FOUND},
      "programFilesPrompt; Esc: run state 0, end; otherwise read again"},
@@ -51,6 +53,10 @@ inline constexpr std::array<HandlerRow, 9> ERROR_HANDLERS = {{
      {ERR_WRITE_PROTECTED, ERR_FILE_NOT_FOUND, ERR_DISK_NOT_READY, 0},
      "write-protect message, or programFilesPrompt; Enter; write again"},
     {ErrorHandler::Exit, "starting KSMENU", true, {}, "programFilesPrompt; Esc: end; otherwise start again"},
+    {ErrorHandler::Chain, "checking the chain target and writing the chain file", true, {},
+     "Cannot Chain to (target); the lesson goes on"},
+    {ErrorHandler::ChainResume, "reading and deleting the chain file at start-up", true, {},
+     "the lesson starts from its beginning"},
     {ErrorHandler::General, "everywhere else", true, {}, "error screen; end"},
 }};
 

@@ -7,6 +7,7 @@
 #include "platform/machine/bios.h"
 #include "platform/machine/machine_config.h"
 #include "platform/program_starter.h"
+#include "platform/random_source.h"
 #include "platform/serial_port.h"
 #include "platform/speaker.h"
 
@@ -22,6 +23,9 @@ struct Pc {
   Bios& bios;
   ProgramStarter& starter;
   SerialPort* serial = nullptr;  // none when machine.conf names no port
+  RandomSource* random = nullptr;  // RND; none: every draw is the middle of the range
+
+  double randomUniform() { return random ? random->uniform() : 0.5; }
 
   // Writes the equipment byte; its display bits (4-5) select the adapter: 11 monochrome,
   // 01 or 10 colour.

@@ -234,6 +234,16 @@ std::unique_ptr<FieldWriter> Dos::openOutput(std::string_view dosName, bool appe
   return std::make_unique<FieldWriter>(path, append);
 }
 
+std::unique_ptr<FieldWriter> Dos::openOutputInPlace(std::string_view dosName) const {
+  std::filesystem::path path = resolve(dosName);
+  checkWritable(parseDosName(dosName));
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) raiseOsError(errno, true, path);
+  ::close(fd);
+  // Appending to the emptied file writes every line where it stays.
+  return std::make_unique<FieldWriter>(path, true);
+}
+
 std::unique_ptr<RandomFile> Dos::openRandom(std::string_view dosName, int recordLength) const {
   return std::make_unique<RandomFile>(resolve(dosName), recordLength, isWriteProtected(parseDosName(dosName)));
 }

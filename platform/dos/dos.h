@@ -80,6 +80,7 @@ class FieldWriter {
   // Each line reaches the file at once; raises 61 (disk full), 70, 57.
   void write(std::span<const Field> items);  // one line: commas, quoted strings, CR LF
   void writeLine(std::string_view raw);      // the bytes as they are, then CR LF
+  void sync();                               // what is written reaches the disk; raises 57/61
   void close();                              // adds 1Ah, flushes; raises 61/70/57
 
  private:
@@ -147,6 +148,9 @@ class Dos {
   static CalendarDate fileDate(long long modified);
   // OPEN FOR OUTPUT (replacing) or FOR APPEND.
   std::unique_ptr<FieldWriter> openOutput(std::string_view dosName, bool append = false) const;
+  // OPEN FOR OUTPUT as the PC did it, for a file whose every line must stay on the disk even
+  // when the program never closes it: the old file is emptied at once and written in place.
+  std::unique_ptr<FieldWriter> openOutputInPlace(std::string_view dosName) const;
   // OPEN ... LEN = length (random access): the file is created when missing.
   std::unique_ptr<RandomFile> openRandom(std::string_view dosName, int recordLength) const;
   // As openRandom, but a missing file raises 53 instead of being created.

@@ -117,6 +117,14 @@ void FieldWriter::writeLine(std::string_view raw) {
   put(line);
 }
 
+void FieldWriter::sync() {
+  if (closed_) throw SystemError(ERR_BAD_FILE_NUMBER, "file closed");
+  if (fdatasync(fd_) != 0 && errno != EINVAL) {
+    failed_ = true;
+    raiseOsError(errno, true, path_);
+  }
+}
+
 void FieldWriter::close() {
   if (closed_) return;
   closed_ = true;

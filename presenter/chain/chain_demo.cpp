@@ -6,8 +6,8 @@ namespace ks {
 
 ChainDemo demoUnderway(const Presenter& p) {
   ChainDemo demo;
-  if (p.demo.playbackOn) demo.word = CHAIN_DEMO_PLAYING;
-  if (p.demo.preparationOn) demo.word = CHAIN_DEMO_PREPARING;
+  if (p.demo.demoPlaying) demo.word = CHAIN_DEMO_PLAYING;
+  if (p.demo.demoPreparing) demo.word = CHAIN_DEMO_PREPARING;
   demo.fileName = p.demo.demoFileName;
   demo.entryCount = p.demo.demoEntryCount;
   return demo;

@@ -112,7 +112,7 @@ Outcome takeKeys(Presenter& p) {
   for (;;) {
     getKey(p);
     Outcome outcome{Next::AnotherKey};
-    if (p.demo.preparationOn && !recordDemoKey(p)) {
+    if (p.demo.demoPreparing && !recordDemoKey(p)) {
       outcome = {Next::Message, DEMO_KEY_REFUSED_TEXT};
     } else if (p.keys.keyLength == 2 || reviewing(p)) {
       outcome = extendedKey(p);
@@ -153,7 +153,7 @@ void editAnswer(Presenter& p) {
   e.editPos = 0;
   e.editColumn = p.screen.textMargin + p.display.field.fieldCol;
   e.insertMode = false;
-  if (p.demo.preparationOn) startDemoEntry(p);
+  if (p.demo.demoPreparing) startDemoEntry(p);
   e.editLength = p.display.field.fieldLen;
   e.editBuffer = blanks(e.editLength);
   for (;;) {
@@ -172,7 +172,7 @@ void editAnswer(Presenter& p) {
   }
   normalColours(p);
   p.pc.console.showCursor(false);
-  if (p.demo.preparationOn) finishDemoEntry(p);
+  if (p.demo.demoPreparing) finishDemoEntry(p);
 }
 
 }  // namespace ks

@@ -48,7 +48,7 @@ void askAgain(Presenter& p) {
   p.flow.questionDone = false;
 }
 
-bool demoOn(const Presenter& p) { return p.demo.playbackOn || p.demo.preparationOn; }
+bool demoOn(const Presenter& p) { return p.demo.demoPlaying || p.demo.demoPreparing; }
 
 // The targets with a meaning of their own when typed; true when one was handled.
 bool specialTarget(Presenter& p) {
@@ -61,7 +61,7 @@ bool specialTarget(Presenter& p) {
     }
     return true;
   }
-  if (p.flow.targetLabel == "cycle" && p.demo.playbackOn) {
+  if (p.flow.targetLabel == "cycle" && p.demo.demoPlaying) {
     restartLesson(p);
     restartDemo(p);
     return true;

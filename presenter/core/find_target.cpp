@@ -25,7 +25,7 @@ void jumpTo(Presenter& p, long labelRecord) {
 
 void demoTarget(Presenter& p) {
   runDemoControl(p);
-  if (p.demo.playbackOn || p.demo.preparationOn) {
+  if (p.demo.demoPlaying || p.demo.demoPreparing) {
     restartLesson(p);
   } else {
     p.flow.branchState = NO_BRANCH;

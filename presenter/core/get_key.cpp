@@ -5,7 +5,7 @@ namespace ks {
 void getKey(Presenter& p) {
   KeyState& keys = p.keys;
   // The keyboard's wait sleeps until a key comes: no spinning on the keyboard.
-  keys.keyText = p.demo.playbackOn ? nextDemoKey(p) : p.pc.keyboard.waitKey();
+  keys.keyText = p.demo.demoPlaying ? nextDemoKey(p) : p.pc.keyboard.waitKey();
   ++keys.keysTaken;
   keys.pageKey = keys.homeKey = keys.pageUpKey = keys.endKey = keys.pageDownKey = false;
   keys.keyCode = keys.keyText.empty() ? 0 : static_cast<unsigned char>(keys.keyText.back());

@@ -12,7 +12,7 @@ constexpr int SAFE_BRIGHT_FOREGROUND = 15;
 void readHandoverAndVideoTable(Presenter& p) {
   const Dos& dos = p.pc.dos;
   p.videoDiscTable = readVideoDiscFile(dos, p.names.programDrive + std::string(VIDEO_DISC_TABLE_FILE));
-  p.demo.playbackOn = false;
+  p.demo.demoPlaying = false;
   p.handover = readHandoverFile(dos, p.names.programDrive + std::string(HANDOVER_FILE));
   p.screen.brightForeground = p.handover.foregroundColour + 8;
   p.screen.textMargin = p.handover.messageColumn - 2;

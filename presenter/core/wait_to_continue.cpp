@@ -2,6 +2,7 @@
 
 #include "presenter/core/presenter.h"
 #include "presenter/core/screen_texts.h"
+#include "presenter/demo/demo_flow.h"
 
 namespace ks {
 namespace {
@@ -36,7 +37,7 @@ void waitForPreparedEnter(Presenter& p) {
   for (;;) {
     waitForKey(p);
     if (p.keys.keyCode == key::ENTER && p.keys.keyLength == 1) return;
-    statusAlert(p, "Not a valid key in preparing DEMO");
+    statusAlert(p, DEMO_PROMPT_KEY_REFUSED_TEXT);
     pauseThreeSeconds(p);
     clearStatusRowFull(p);
   }
@@ -85,13 +86,13 @@ void waitToContinue(Presenter& p) {
     p.continuePrompt.skipContinue = false;
     if (!passedAgainWithoutKey(p)) return;
   }
-  if (p.demo.preparationOn) demoPromptStarts(p);
+  if (p.demo.demoPreparing) startDemoEntry(p);
   if (answerFrame(p) && p.keys.pageKey) return;
   // One key typed during the frame is thrown away so that it cannot pass the prompt by itself.
   // After an answer, a key that was waiting leaves row 25 as the feedback left it: its message
   // stands beside the prompt.
   const bool keyWasWaiting = p.pc.keyboard.takeTypedAhead().has_value();
-  const std::string_view promptText = p.demo.playbackOn ? DEMO_BANNER : PRESS_ENTER_TEXT;
+  const std::string_view promptText = p.demo.demoPlaying ? DEMO_BANNER : PRESS_ENTER_TEXT;
   p.status.statusRow = PROMPT_ROW;
   if (keyWasWaiting && answerFrame(p)) {
     writePrompt(p, promptText);
@@ -100,9 +101,12 @@ void waitToContinue(Presenter& p) {
     // An older page of the review shows no prompt: only the page keys lead on from it.
     if (onNewestPage(p)) writePrompt(p, promptText);
   }
-  if (p.demo.preparationOn) {
+  if (p.demo.demoPreparing) {
     waitForPreparedEnter(p);
-    demoRecordEnter(p);
+    // A continue prompt is an entry with no keys: the Enter is accepted and stores nothing.
+    p.demo.demoKeys.clear();
+    recordDemoKey(p);
+    finishDemoEntry(p);
     return;
   }
   waitForStudent(p);

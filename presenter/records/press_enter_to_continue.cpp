@@ -13,7 +13,7 @@ void pressEnterToContinue(Presenter& p) {
   console.locate(16, p.handover.messageColumn);
   console.showCursor(false);
   p.pc.keyboard.flush();
-  clearDemoEntryMark(p);
+  abandonDemoEntry(p);
   for (;;) {
     getKey(p);
     if (p.keys.keyCode == key::ENTER && p.keys.keyLength == 1) return;

@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   ks::Pc& base = machine.pc();
   BoundedKeyboard keys(base.keyboard, machine.clock());
-  ks::Pc pc{base.config, base.console, keys, base.clock, base.speaker, base.dos, base.bios, base.starter, base.serial};
+  ks::Pc pc{base.config, base.console, keys, base.clock, base.speaker, base.dos, base.bios, base.starter, base.serial, base.random};
   machine.keys(script);
   try {
     ks::runPresenter(pc);

@@ -74,8 +74,8 @@ TEST(Chain, TheDemoUnderWayIsCarriedAfterTheCounters) {
     SCOPED_TRACE(c.tail + 1);
     Birds birds;
     Presenter& p = showFirstFrame(birds.m);
-    p.demo.playbackOn = c.playing;
-    p.demo.preparationOn = c.preparing;
+    p.demo.demoPlaying = c.playing;
+    p.demo.demoPreparing = c.preparing;
     p.demo.demoFileName = "A:BIRDS.DMO";
     p.demo.demoEntryCount = 4;
     ASSERT_TRUE(birds.m.call("", [&] { runChain(p, "b:NEXT"); }).started);

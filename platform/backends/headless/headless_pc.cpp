@@ -104,7 +104,7 @@ void HeadlessPc::build() {
   if (adapter == Adapter::Colour && bits == COLOUR_80_BITS) console_.setWidth(80);
   console_.setCrtRegisters(bios_->crtRegisters());
 
-  pc_ = std::make_unique<Pc>(Pc{config_, console_, *keyboard_, clock_, *speaker_, *dos_, *bios_, *starter_, nullptr});
+  pc_ = std::make_unique<Pc>(Pc{config_, console_, *keyboard_, clock_, *speaker_, *dos_, *bios_, *starter_, nullptr, &random_});
 }
 
 void HeadlessPc::keys(std::string_view script) { scriptedKeys_->type(script); }

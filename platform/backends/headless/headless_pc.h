@@ -77,6 +77,8 @@ class HeadlessPc {
   const AdapterScreen& screen(Adapter adapter) const { return console_.screen(adapter); }
 
   VirtualClock& clock() { return clock_; }
+  // RND of this PC: 0.5 unless a test sets another value.
+  FixedRandom& random() { return random_; }
   const std::vector<PlayedTone>& tones() const;
   int bells() const;
   const std::vector<std::filesystem::path>& starts() const;
@@ -91,6 +93,7 @@ class HeadlessPc {
   MachineConfig config_;
   Console console_;
   VirtualClock clock_;
+  FixedRandom random_;
   std::unique_ptr<Keyboard> keyboard_;
   std::unique_ptr<AudioOut> audio_;
   std::unique_ptr<Speaker> speaker_;

@@ -98,7 +98,9 @@ RunResult runOnTerminal(int (*program)(Pc&), const MachineConfig& config, Bios& 
       makeAudioOut(config, [&display] { display.ring(); }, wavStartFor(bios.runState()));
   Speaker speaker(clock, *audio);
   ExecStarter starter([&session] { session.giveBack(); });
-  Pc pc{config, console, keyboard, clock, speaker, dos, bios, starter};
+  // The key pace of a demo comes from here: seeded from the clock, as RANDOMIZE TIMER did.
+  SeededRandom random(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  Pc pc{config, console, keyboard, clock, speaker, dos, bios, starter, nullptr, &random};
   try {
     return {program(pc), std::nullopt};
   } catch (const ProgramEnd& end) {

@@ -68,7 +68,7 @@ class ActingKeyboard : public Keyboard {
 
 // The headless machine's PC with that keyboard in place of its own.
 inline Pc withKeyboard(Pc& pc, Keyboard& keyboard) {
-  return Pc{pc.config, pc.console, keyboard, pc.clock, pc.speaker, pc.dos, pc.bios, pc.starter, pc.serial};
+  return Pc{pc.config, pc.console, keyboard, pc.clock, pc.speaker, pc.dos, pc.bios, pc.starter, pc.serial, pc.random};
 }
 
 // A course on drive B of a two-drive machine whose drive A holds the programs, the front end

@@ -65,7 +65,7 @@ class PresenterMachine {
       : handover(std::move(record)), machine_(HeadlessPc::withMachineConf(machineConf)), keys_(machine_->pc().keyboard) {
     Pc& base = machine_->pc();
     pc_ = std::make_unique<Pc>(Pc{base.config, base.console, keys_, base.clock, base.speaker, base.dos, base.bios,
-                                  base.starter, base.serial});
+                                  base.starter, base.serial, base.random});
     writeFile(machine_->drive('A') / "KSMENU.EXE", "front end");
   }
 

@@ -20,7 +20,9 @@ namespace {
 constexpr std::string_view USAGE =
     "usage: kslesson compile SOURCE LESSON.CBT   writes LESSON.CBT and its index LESSON.NDX\n"
     "       kslesson dump LESSON.CBT [SOURCE]    writes the source of a lesson and its index\n"
-    "                                            (to standard output without SOURCE)\n";
+    "                                            (to standard output without SOURCE)\n"
+    "       kslesson check SOURCE LESSON.CBT     the Preparer's check of the lesson the source\n"
+    "                                            makes, against the files beside LESSON.CBT\n";
 
 struct ToolFailure {
   std::string message;

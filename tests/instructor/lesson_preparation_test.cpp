@@ -1,0 +1,99 @@
+// Preparing lesson sources: their states against the course drive, the lesson written, and the
+// old lesson kept whole whenever the new one cannot be.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "instructor/preparer/lesson_preparation.h"
+#include "platform/backends/headless/headless_pc.h"
+#include "platform/error.h"
+#include "tests/support/temp_folder.h"
+
+namespace ks {
+namespace {
+
+using test::readFile;
+using test::writeFile;
+
+constexpr const char* HELLO = "frame text\n 1|Hello\neof\n";
+constexpr const char* BYE = "frame text\n 1|Goodbye\neof\n";
+
+class Preparation : public testing::Test {
+ protected:
+  HeadlessPc machine;
+  const Dos& dos() { return machine.pc().dos; }
+  std::filesystem::path b(const char* name) { return machine.drive('B') / name; }
+  void made(const char* name, const char* source) {
+    const lesson::CompiledLesson compiled = lesson::compile(source);
+    writeFile(b((std::string(name) + ".CBT").c_str()), std::string(compiled.lesson.begin(), compiled.lesson.end()));
+    writeFile(b((std::string(name) + ".NDX").c_str()), std::string(compiled.index.begin(), compiled.index.end()));
+  }
+};
+
+TEST_F(Preparation, SourcesAreListedWithTheirState) {
+  writeFile(machine.drive('A') / "FRESH.LES", HELLO);
+  writeFile(machine.drive('A') / "SAME.LES", HELLO);
+  writeFile(machine.drive('A') / "EDITED.LES", BYE);
+  writeFile(machine.drive('A') / "BROKEN.LES", "frame text\n 1|ok\nframe nonsense\neof\n");
+  writeFile(machine.drive('A') / "NOTES.TXT", "not a source");
+  made("SAME", HELLO);
+  made("EDITED", HELLO);
+
+  const std::vector<LessonSource> sources = listLessonSources(dos(), 'A', 'B');
+  ASSERT_EQ(sources.size(), 4u);
+  std::string states;
+  for (const LessonSource& s : sources) states += s.sourceFile + " " + std::string(stateName(s.state)) + "\n";
+  EXPECT_EQ(states, "BROKEN.LES error\nEDITED.LES changed\nFRESH.LES new\nSAME.LES up to date\n");
+  EXPECT_EQ(sources[0].fault.substr(0, 8), "line 3: ");
+  EXPECT_TRUE(sources[3].lessonTime.has_value());
+  EXPECT_FALSE(sources[2].lessonTime.has_value());
+}
+
+TEST_F(Preparation, WritesTheLessonAndLeavesNothingBeside) {
+  made("INTRO", HELLO);
+  writeFile(machine.drive('A') / "INTRO.LES", BYE);
+  const std::vector<LessonSource> sources = listLessonSources(dos(), 'A', 'B');
+  const PreparedLesson done = prepareLessonSource(dos(), 'A', sources.at(0), 'B');
+  EXPECT_TRUE(done.written);
+  const lesson::CompiledLesson expected = lesson::compile(BYE);
+  EXPECT_EQ(readFile(b("INTRO.CBT")), std::string(expected.lesson.begin(), expected.lesson.end()));
+  EXPECT_EQ(readFile(b("INTRO.NDX")), std::string(expected.index.begin(), expected.index.end()));
+  EXPECT_EQ(dos().list("B:*.*"), (std::vector<std::string>{"INTRO.CBT", "INTRO.NDX"}));
+  EXPECT_EQ(listLessonSources(dos(), 'A', 'B').at(0).state, SourceState::UpToDate);
+}
+
+TEST_F(Preparation, AMistakeInTheSourceWritesNothing) {
+  made("INTRO", HELLO);
+  const std::string before = readFile(b("INTRO.CBT"));
+  const PreparedLesson done = prepareSource("frame text\n 1|Hi\n 0x|bad\neof\n", "INTRO", dos(), 'B');
+  EXPECT_FALSE(done.written);
+  ASSERT_TRUE(done.sourceError);
+  EXPECT_EQ(done.errorLine, 3);
+  EXPECT_EQ(readFile(b("INTRO.CBT")), before);
+}
+
+TEST_F(Preparation, TheOldLessonStaysWholeWhenTheNewOneCannotBeWritten) {
+  made("INTRO", HELLO);
+  const std::string lessonBefore = readFile(b("INTRO.CBT"));
+  const std::string indexBefore = readFile(b("INTRO.NDX"));
+
+  machine.pc().dos.setWriteProtected('B', true);
+  try {
+    prepareSource(BYE, "INTRO", dos(), 'B');
+    ADD_FAILURE() << "a write-protected diskette was written";
+  } catch (const SystemError& error) {
+    EXPECT_EQ(error.code(), ERR_WRITE_PROTECTED);
+  }
+  machine.pc().dos.setWriteProtected('B', false);
+
+  // The new lesson is written, its index cannot be: the lesson beside is taken away again.
+  std::filesystem::create_directory(b("INTRO.$ND"));
+  EXPECT_THROW(prepareSource(BYE, "INTRO", dos(), 'B'), SystemError);
+  EXPECT_EQ(readFile(b("INTRO.CBT")), lessonBefore);
+  EXPECT_EQ(readFile(b("INTRO.NDX")), indexBefore);
+  EXPECT_FALSE(std::filesystem::exists(b("INTRO.$CB")));
+}
+
+}  // namespace
+}  // namespace ks

@@ -5,11 +5,6 @@
 
 namespace ks {
 
-constexpr int MIN_HSYNC = 41;
-constexpr int MAX_HSYNC = 46;
-constexpr int MIN_VSYNC = 25;
-constexpr int MAX_VSYNC = 31;
-
 // The whole sequence, on the colour adapter already selected; leaves activeDisplay 2 and the
 // chosen values in the settings for the caller to apply and save.
 void colourSelection(FrontEnd& frontEnd);

@@ -10,6 +10,10 @@ namespace ks {
 constexpr std::string_view VARS_FILE = "VARS";
 constexpr int DEFAULT_HSYNC = 44;
 constexpr int DEFAULT_VSYNC = 28;
+constexpr int MIN_HSYNC = 41;
+constexpr int MAX_HSYNC = 46;
+constexpr int MIN_VSYNC = 25;
+constexpr int MAX_VSYNC = 31;
 constexpr int DISPLAY_SETTINGS_FIELDS = 9;
 
 // The members start as the initial VARS delivered with the system: monochrome, music on.
@@ -27,7 +31,8 @@ struct DisplaySettings {
   bool operator==(const DisplaySettings&) const = default;
 };
 
-// The nine fields in order; what follows them is ignored. Fewer than nine raise 62.
+// The nine fields in order; what follows them is ignored. Fewer than nine raise 62, a value
+// outside its field's range 5.
 DisplaySettings readDisplaySettings(FieldReader& in);
 // One line: the nine integers separated by commas, CR LF.
 void writeDisplaySettings(FieldWriter& out, const DisplaySettings& settings);

@@ -33,7 +33,8 @@ struct HandoverRecord {
   bool operator==(const HandoverRecord&) const = default;
 };
 
-// The 17 fields in one read: line ends separate fields like commas. Too few raise 62.
+// The 17 fields in one read: line ends separate fields like commas. Too few raise 62; a value
+// outside the range the front end writes raises 5.
 HandoverRecord readHandoverRecord(FieldReader& in);
 // One line: quoted strings, plain integers, the student number in its shortest form, CR LF.
 void writeHandoverRecord(FieldWriter& out, const HandoverRecord& record);

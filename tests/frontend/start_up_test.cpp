@@ -69,10 +69,31 @@ TEST(StartUp, CountsDrivesFromTheEquipmentByteAndTheHardDisks) {
   }
 }
 
+// Missing, short, or with a value outside its field's range (a colour the screen refuses, a
+// message column off it, a music switch the presenter would refuse): VARS cannot be used, and it
+// is left as it was.
 TEST(StartUp, UnreadableVarsBringsUpThePromptAtTheLeftInWhiteOnBlack) {
-  for (std::optional<std::string_view> vars : {std::optional<std::string_view>{}, std::optional<std::string_view>{"1,1,44,28\r\n\x1a"}}) {
+  const std::optional<std::string_view> files[] = {
+      std::nullopt,
+      "1,1,44,28\r\n\x1a",
+      "1,1,44,28,99,0,0,22,1\r\n\x1a",
+      "1,1,44,28,7,8,0,22,1\r\n\x1a",
+      "1,1,44,28,7,0,0,200,1\r\n\x1a",
+      "1,1,44,28,7,0,0,10,1\r\n\x1a",
+      "1,1,44,28,7,0,0,22,7\r\n\x1a",
+      "3,1,44,28,7,0,0,22,1\r\n\x1a",
+      "2,0,44,28,7,0,0,3,1\r\n\x1a",
+      "2,2,40,28,7,0,0,3,1\r\n\x1a",
+      "2,2,44,32,7,0,0,3,1\r\n\x1a",
+  };
+  for (std::optional<std::string_view> vars : files) {
+    SCOPED_TRACE(vars ? std::string(*vars) : "no VARS");
     FrontEndMachine m("", vars);
+    m.setRunState(2);
     EXPECT_TRUE(m.run("").waitingForKey);
+    if (vars) {
+      EXPECT_EQ(readFile(m.machine().drive('A') / "VARS"), *vars);
+    }
     EXPECT_EQ(m.row(4), "I am having trouble finding the");
     EXPECT_EQ(m.row(5), "Kestrune program.");
     EXPECT_EQ(m.row(10), "default drive, then press " + std::string(ENTER) + ".");
@@ -103,18 +124,6 @@ TEST(StartUp, VarsFoundOnAnotherDriveMakesThatTheProgramDrive) {
   EXPECT_TRUE(shown.run("b").waitingForKey);
   EXPECT_EQ(shown.from(12, 22), std::string("\xBA") + std::string(OPENING) + "\xBA");
   EXPECT_EQ(shown.attribute(12, 22), makeAttribute(11, 0));
-}
-
-TEST(StartUp, AnErrorNothingTrapsShowsTheErrorScreenEvenWhenTheSettingsCannotDrawIt) {
-  // A foreground the screen refuses: the opening screen fails with 5.
-  FrontEndMachine m("", "1,1,44,28,99,0,0,22,1\r\n\x1a");
-  m.setRunState(2);
-  EXPECT_TRUE(m.run("").waitingForKey);
-  EXPECT_EQ(m.row(2), "There has been an error that I");
-  EXPECT_EQ(m.row(4), "Kestrune error number 5      300");  // on the main menu
-  const Ending ending = m.run("{Enter}");
-  EXPECT_EQ(ending.status, 1);
-  EXPECT_EQ(m.runState(), 0);
 }
 
 }  // namespace

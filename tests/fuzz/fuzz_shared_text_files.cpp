@@ -1,5 +1,6 @@
 // Any bytes as vars2, VARS or ks.vid (the first byte says which): the record, or 62 for a file
-// too short, or 6 for a number too large; no other error, no crash.
+// too short, 6 for a number too large, 5 for a value outside its field's range; no other error,
+// no crash.
 #include "platform/error.h"
 #include "shared/display_settings.h"
 #include "shared/handover_record.h"
@@ -9,7 +10,8 @@
 namespace {
 
 bool isTrappedByTheCaller(const ks::SystemError& error) {
-  return error.code() == ks::ERR_INPUT_PAST_END || error.code() == ks::ERR_OVERFLOW;
+  return error.code() == ks::ERR_INPUT_PAST_END || error.code() == ks::ERR_OVERFLOW ||
+         error.code() == ks::ERR_ILLEGAL_FUNCTION_CALL;
 }
 
 template <auto read>

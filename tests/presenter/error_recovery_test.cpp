@@ -2,6 +2,9 @@
 // with its code and location, and the end of the program with run state 0.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "platform/dos/mbf.h"
 #include "presenter/records/general_error_handler.h"
 #include "tests/presenter/support/presenter_machine.h"
 
@@ -24,11 +27,7 @@ TEST(ErrorRecovery, BadProgramFilesEndOnTheErrorScreen) {
   const BadProgramFile cases[] = {
       {"vars2 too short", "\"B:ABC     .CBT\",\"A:X\",1\r\n", "", ERR_INPUT_PAST_END, 110, 3},
       {"ks.vid too short", lesson + GOOD_VARS2_TAIL, "1,2,3\r\n", ERR_INPUT_PAST_END, 110, 3},
-      {"a colour out of range", lesson + "1,0,99,0,0,80,0,2,1,1,44,28,22,1,3\r\n", "", ERR_ILLEGAL_FUNCTION_CALL, 120, 3},
       {"a number too large", lesson + "1,0,7,0,0,80,0,2,1,1,44,28,99999,1,3\r\n", "", 6, 110, 3},
-      {"a message column off the screen", lesson + "1,0,7,0,0,80,0,2,1,1,44,28,200,1,3\r\n", "",
-       ERR_ILLEGAL_FUNCTION_CALL, 220, 46},
-      {"a message column of 0", lesson + "1,0,7,0,0,80,0,2,1,1,44,28,0,1,3\r\n", "", ERR_ILLEGAL_FUNCTION_CALL, 220, 1},
       {"a lesson name DOS refuses", "\"B:A*C     .CBT\",\"A:STUDENTS\"," + std::string(GOOD_VARS2_TAIL), "",
        ERR_BAD_FILE_NAME, 130, 22},
   };
@@ -49,6 +48,80 @@ TEST(ErrorRecovery, BadProgramFilesEndOnTheErrorScreen) {
     EXPECT_EQ(ending.status, 1);
     EXPECT_FALSE(ending.started);
     EXPECT_EQ(m.runState(), 0);
+  }
+}
+
+// A hand-over record with a value no front end writes stops the presenter at start-up, before
+// the lesson: the error screen in 7 on 0 with code 5, and the registered student's record as it
+// was.
+TEST(ErrorRecovery, HandoverValuesOutOfRangeStopAtStartUpWithNothingRecorded) {
+  using Field = int HandoverRecord::*;
+  const std::tuple<const char*, Field, int> cases[] = {
+      {"foreground 99", &HandoverRecord::foregroundColour, 99},
+      {"foreground -1", &HandoverRecord::foregroundColour, -1},
+      {"background 8", &HandoverRecord::backgroundColour, 8},
+      {"border 16", &HandoverRecord::borderColour, 16},
+      {"message column 200", &HandoverRecord::messageColumn, 200},
+      {"message column 81", &HandoverRecord::messageColumn, 81},
+      {"message column 1", &HandoverRecord::messageColumn, 1},
+      {"screen columns 60", &HandoverRecord::screenColumns, 60},
+      {"registration 2", &HandoverRecord::registrationRequired, 2},
+      {"drive count 0", &HandoverRecord::driveCount, 0},
+      {"music 7", &HandoverRecord::musicEnabled, 7},
+      {"colour burst 0", &HandoverRecord::colourBurst, 0},
+      {"horizontal sync 256", &HandoverRecord::horizontalSync, 256},
+      {"vertical sync -1", &HandoverRecord::verticalSync, -1},
+      {"displays installed 4", &HandoverRecord::displaysInstalled, 4},
+      {"student record 0", &HandoverRecord::studentRecordNumber, 0},
+  };
+  const auto mbf = [](double value) {
+    const auto bytes = toMbfDouble(value);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  // One student, 1003, in record 2.
+  const std::string classFile = mbf(1) + std::string(64, ' ') + mbf(1003) + "01-01-1986" + std::string(62, ' ');
+  for (const auto& [name, field, value] : cases) {
+    SCOPED_TRACE(name);
+    HandoverRecord record = monoHandover();
+    record.recordFileName = "A:CLASS1";
+    record.registrationRequired = 1;
+    record.studentRecordNumber = 2;
+    record.studentNumber = 1003;
+    record.*field = value;
+    PresenterMachine m("", record);
+    m.prepare("frame question\n1|Say yes\n16|yes\n29|Right.\neof\n");
+    writeFile(m.drive('B') / "CLASS1", classFile);
+    m.pc().bios.setRunState(2);
+    // The keys that would answer the question and leave the lesson: the first Enter ends the
+    // program at the error screen.
+    const Ending ending = m.run("yes{Enter}{Enter}{Enter}");
+    EXPECT_EQ(m.from(1, 3), " There has been an error that") << m.screenText();
+    EXPECT_EQ(m.from(3, 3), " Kestrune error number 5   110");
+    EXPECT_EQ(m.attribute(1, 4), NORMAL);
+    EXPECT_EQ(ending.status, 1);
+    EXPECT_FALSE(ending.started);
+    EXPECT_EQ(m.runState(), 0);
+    EXPECT_EQ(readFile(m.drive('B') / "CLASS1"), classFile);
+  }
+}
+
+// The values at the edges of their ranges, and an active display past 2 (the colour adapter,
+// not centred), start the lesson.
+TEST(ErrorRecovery, HandoverValuesAtTheEdgesOfTheirRangesAreKept) {
+  using Field = int HandoverRecord::*;
+  const std::tuple<Field, int> cases[] = {
+      {&HandoverRecord::foregroundColour, 15}, {&HandoverRecord::borderColour, 15}, {&HandoverRecord::backgroundColour, 7},
+      {&HandoverRecord::messageColumn, 2},     {&HandoverRecord::messageColumn, 80}, {&HandoverRecord::horizontalSync, 255},
+      {&HandoverRecord::verticalSync, 0},      {&HandoverRecord::activeDisplay, 3},  {&HandoverRecord::studentRecordNumber, 0},
+  };
+  for (const auto& [field, value] : cases) {
+    HandoverRecord record = monoHandover();
+    record.*field = value;
+    if (record.activeDisplay == 3) record.messageColumn = 3;
+    PresenterMachine m("", record);
+    m.prepare(ONE_FRAME);
+    m.run("");
+    EXPECT_NE(m.screenText().find("Hello"), std::string::npos) << value << "\n" << m.screenText();
   }
 }
 

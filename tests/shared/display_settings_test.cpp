@@ -37,6 +37,7 @@ TEST_F(VarsFile, DamagedFilesRaiseErrorsTheCallerCanTrap) {
   EXPECT_EQ(errorReading("1,1,44\r\n\x1A"), ERR_INPUT_PAST_END);
   EXPECT_EQ(errorReading("1,1,44,28,7,0,0,22\r\n\x1A"), ERR_INPUT_PAST_END);
   EXPECT_EQ(errorReading("1,1,44,28,7,0,0,99999,1\r\n"), ERR_OVERFLOW);
+  EXPECT_EQ(errorReading("1,1,44,28,99,0,0,22,1\r\n"), ERR_ILLEGAL_FUNCTION_CALL);
   std::filesystem::remove(home / "A" / "VARS");
   EXPECT_EQ(test::errorOf([&] { readVarsFile(dos, VARS_FILE); }), ERR_FILE_NOT_FOUND);
   EXPECT_EQ(test::errorOf([&] { readVarsFile(dos, "B:VARS"); }), ERR_DISK_NOT_READY);

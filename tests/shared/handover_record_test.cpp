@@ -72,6 +72,11 @@ TEST_F(HandoverFile, TooFewFieldsRaise62) {
     EXPECT_EQ(test::errorOf([&] { readBytes(line.substr(0, comma) + "\r\n\x1A"); }), ERR_INPUT_PAST_END) << comma;
 }
 
+TEST_F(HandoverFile, AValueOutsideItsRangeRaises5) {
+  EXPECT_EQ(test::errorOf([&] { readBytes("\"B:ABC     .CBT\",\"B:CLASS1\",4,1003,7,0,0,80,1,2,1,1,44,28,200,1,3\r\n"); }),
+            ERR_ILLEGAL_FUNCTION_CALL);
+}
+
 TEST_F(HandoverFile, MissingFileIs53) {
   EXPECT_EQ(test::errorOf([&] { readHandoverFile(dos, HANDOVER_FILE); }), ERR_FILE_NOT_FOUND);
 }

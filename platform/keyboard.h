@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/input_line.h"
+
 namespace ks {
 
 namespace scan {
@@ -35,6 +37,11 @@ class Keyboard {
   // or nothing. A keyboard that makes up its keys as the program asks for them (the headless
   // one) gives only the keys it holds as typed by now, never the next key it would make up.
   virtual std::optional<std::string> takeTypedAhead() { return poll(); }
+
+  // Waits for a key or for input on the line, whichever comes first: the key, or nothing when
+  // the line has something waiting (or the timeout passed). A keyboard that cannot sleep on both
+  // at once looks at the line between short waits for a key.
+  virtual std::optional<std::string> waitWith(InputLine& line, std::optional<std::chrono::milliseconds> timeout);
 
   std::string waitKey() { return *wait(std::nullopt); }
 };

@@ -141,7 +141,8 @@ constexpr Key KEYS[] = {
      }},
     {"com1",
      [](Setting& s) -> std::optional<std::string> {
-       s.config.com1 = std::string(s.value);
+       // A path without a folder is in the machine folder, where the player simulator links it.
+       s.config.com1 = s.value.empty() ? std::string() : folderPath(s.value, s.config.home).string();
        return std::nullopt;
      }},
     {"second_terminal",

@@ -91,6 +91,7 @@ TEST_F(MachineConf, InitialDisplayAndAudioChoices) {
   EXPECT_EQ(load("audio = none\n").audio, AudioKind::None);
   EXPECT_EQ(load("model = 0xfc\n").model, 0xFC);
   EXPECT_EQ(load("com1 =\n").com1, "");
+  EXPECT_EQ(load("com1 = COM1\n").com1, (home / "COM1").string());
 }
 
 TEST_F(MachineConf, MistakesNameTheFileAndTheLine) {

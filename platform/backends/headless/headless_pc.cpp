@@ -61,6 +61,7 @@ std::unique_ptr<HeadlessPc> HeadlessPc::withMachineConf(std::string_view machine
 HeadlessPc::~HeadlessPc() {
   // Everything that may hold a file of the machine folder goes before the folder does.
   pc_.reset();
+  serial_.reset();
   starter_.reset();
   bios_.reset();
   dos_.reset();
@@ -104,7 +105,9 @@ void HeadlessPc::build() {
   if (adapter == Adapter::Colour && bits == COLOUR_80_BITS) console_.setWidth(80);
   console_.setCrtRegisters(bios_->crtRegisters());
 
-  pc_ = std::make_unique<Pc>(Pc{config_, console_, *keyboard_, clock_, *speaker_, *dos_, *bios_, *starter_, nullptr, &random_});
+  serial_ = std::make_unique<HeadlessSerialPort>(clock_);
+  pc_ = std::make_unique<Pc>(
+      Pc{config_, console_, *keyboard_, clock_, *speaker_, *dos_, *bios_, *starter_, serial_.get(), &random_});
 }
 
 void HeadlessPc::keys(std::string_view script) { scriptedKeys_->type(script); }

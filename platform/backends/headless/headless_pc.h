@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backends/headless/recording_audio_out.h"
+#include "platform/backends/headless/headless_serial_port.h"
 #include "platform/backends/headless/recording_starter.h"
 #include "platform/backends/headless/scripted_keyboard.h"
 #include "platform/pc.h"
@@ -82,6 +83,8 @@ class HeadlessPc {
   const std::vector<PlayedTone>& tones() const;
   int bells() const;
   const std::vector<std::filesystem::path>& starts() const;
+  // COM1, with the player's replies scripted and every byte sent recorded.
+  HeadlessSerialPort& serial() { return *serial_; }
   // The speaker's output, to take the audio device away (setHasDevice(false)).
   RecordingAudioOut& audio() { return *recordingAudio_; }
 
@@ -100,6 +103,7 @@ class HeadlessPc {
   std::unique_ptr<Dos> dos_;
   std::unique_ptr<Bios> bios_;
   std::unique_ptr<ProgramStarter> starter_;
+  std::unique_ptr<HeadlessSerialPort> serial_;
   std::unique_ptr<Pc> pc_;
   ScriptedKeyboard* scriptedKeys_ = nullptr;      // the keyboard_, audio_ and starter_ above
   RecordingAudioOut* recordingAudio_ = nullptr;

@@ -43,6 +43,24 @@ std::optional<std::string> ScriptedKeyboard::wait(std::optional<std::chrono::mil
   return take();
 }
 
+std::optional<std::string> ScriptedKeyboard::waitWith(InputLine& line,
+                                                      std::optional<std::chrono::milliseconds> timeout) {
+  if (!keys_.empty() && ready(keys_.front())) return take();
+  if (line.inputWaiting()) return std::nullopt;
+  const std::chrono::milliseconds now = clock_.steady();
+  std::optional<std::chrono::milliseconds> until;
+  const auto consider = [&until](std::optional<std::chrono::milliseconds> when) {
+    if (when && (!until || *when < *until)) until = when;
+  };
+  if (!keys_.empty()) consider(keys_.front().when);
+  consider(line.nextArrival());
+  if (timeout) consider(now + *timeout);
+  if (!until) throw ScriptExhausted{};
+  clock_.advance(*until - now);
+  if (!keys_.empty() && ready(keys_.front())) return take();
+  return std::nullopt;
+}
+
 bool ScriptedKeyboard::typedAhead() const { return !keys_.empty() && keys_.front().when && ready(keys_.front()); }
 
 void ScriptedKeyboard::flush() {

@@ -28,6 +28,10 @@ class ScriptedKeyboard : public Keyboard {
   // timeout moves the clock on to the key's time or to the deadline, whichever comes first.
   std::optional<std::string> wait(std::optional<std::chrono::milliseconds> timeout) override;
   void flush() override;
+  // Takes a key that is there to take; otherwise moves the clock on to whatever comes first: the
+  // next timed key, the line's next input, or the deadline. With none of them to come the
+  // scenario is over: throws ScriptExhausted.
+  std::optional<std::string> waitWith(InputLine& line, std::optional<std::chrono::milliseconds> timeout) override;
   // A timed key whose time has come; a key scripted without a time is not typed yet.
   std::optional<std::string> takeTypedAhead() override;
 

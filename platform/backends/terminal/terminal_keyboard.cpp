@@ -55,6 +55,27 @@ std::optional<std::string> TerminalKeyboard::wait(std::optional<std::chrono::mil
   }
 }
 
+std::optional<std::string> TerminalKeyboard::waitWith(InputLine& line,
+                                                      std::optional<std::chrono::milliseconds> timeout) {
+  // A line without a descriptor is looked at this often instead.
+  constexpr int LINE_LOOK_MS = 20;
+  std::optional<SteadyTime> deadline;
+  if (timeout) deadline = std::chrono::steady_clock::now() + *timeout;
+  readInput(0);
+  for (;;) {
+    checkInterrupt();
+    if (auto key = nextKey()) return key;
+    if (line.inputWaiting()) return std::nullopt;
+    if (deadline && std::chrono::steady_clock::now() >= *deadline && !decoder_.waitingForMore()) return std::nullopt;
+    display_.present();
+    int waitMs = deadline ? millisecondsUntil(*deadline) : -1;
+    if (decoder_.waitingForMore()) waitMs = waitMs < 0 ? escapeWaitMs() : std::min(waitMs, escapeWaitMs());
+    const int lineFd = line.waitDescriptor();
+    if (lineFd < 0) waitMs = waitMs < 0 ? LINE_LOOK_MS : std::min(waitMs, LINE_LOOK_MS);
+    readInput(waitMs, lineFd);
+  }
+}
+
 void TerminalKeyboard::flush() {
   ::tcflush(session_.inputFd(), TCIFLUSH);
   decoder_.clear();
@@ -83,9 +104,9 @@ std::optional<std::string> TerminalKeyboard::nextKey() {
 
 int TerminalKeyboard::escapeWaitMs() const { return millisecondsUntil(escapeSince_ + ESCAPE_TIMEOUT); }
 
-void TerminalKeyboard::readInput(int timeoutMs) {
-  pollfd fds[2] = {{session_.inputFd(), POLLIN, 0}, {session_.signals().wakeFd(), POLLIN, 0}};
-  const int ready = ::poll(fds, 2, timeoutMs);
+void TerminalKeyboard::readInput(int timeoutMs, int alsoFd) {
+  pollfd fds[3] = {{session_.inputFd(), POLLIN, 0}, {session_.signals().wakeFd(), POLLIN, 0}, {alsoFd, POLLIN, 0}};
+  const int ready = ::poll(fds, alsoFd >= 0 ? 3 : 2, timeoutMs);
   if (ready <= 0) return;  // nothing, or a signal: the caller looks again
   if (fds[1].revents) session_.signals().drainWake();
   if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) return;

@@ -23,6 +23,8 @@ class TerminalKeyboard : public Keyboard {
   std::optional<std::string> poll() override;
   std::optional<std::string> wait(std::optional<std::chrono::milliseconds> timeout) override;
   void flush() override;
+  // Sleeps in one poll() on the terminal and the line together.
+  std::optional<std::string> waitWith(InputLine& line, std::optional<std::chrono::milliseconds> timeout) override;
   // What is already on the terminal, without waiting for a person; an Esc or the start of a
   // sequence among it is finished first (at most ESCAPE_TIMEOUT), so no half key stays behind.
   std::optional<std::string> takeTypedAhead() override;
@@ -33,8 +35,9 @@ class TerminalKeyboard : public Keyboard {
   // Throws ProgramInterrupted when the program has been asked to end.
   void checkInterrupt();
   std::optional<std::string> nextKey();
-  // Waits up to this long (negative: without end) for input or a signal, and decodes what came.
-  void readInput(int timeoutMs);
+  // Waits up to this long (negative: without end) for input or a signal, and decodes what came;
+  // a wait with another descriptor ends when that one has input too.
+  void readInput(int timeoutMs, int alsoFd = -1);
   int escapeWaitMs() const;
 
   TerminalSession& session_;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/audio/audio_out.h"
+#include "platform/backends/serial/termios_serial_port.h"
 #include "platform/backends/terminal/terminal_display.h"
 #include "platform/backends/terminal/terminal_keyboard.h"
 #include "platform/backends/terminal/terminal_session.h"
@@ -100,7 +101,10 @@ RunResult runOnTerminal(int (*program)(Pc&), const MachineConfig& config, Bios& 
   ExecStarter starter([&session] { session.giveBack(); });
   // The key pace of a demo comes from here: seeded from the clock, as RANDOMIZE TIMER did.
   SeededRandom random(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  Pc pc{config, console, keyboard, clock, speaker, dos, bios, starter, nullptr, &random};
+  // COM1 when machine.conf names a device; the port opens when a program first uses it.
+  std::unique_ptr<SerialPort> serial;
+  if (!config.com1.empty()) serial = std::make_unique<TermiosSerialPort>(config.com1);
+  Pc pc{config, console, keyboard, clock, speaker, dos, bios, starter, serial.get(), &random};
   try {
     return {program(pc), std::nullopt};
   } catch (const ProgramEnd& end) {

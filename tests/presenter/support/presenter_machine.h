@@ -45,6 +45,9 @@ class ActionKeyboard : public Keyboard {
   }
   void flush() override { keys_.flush(); }
   std::optional<std::string> takeTypedAhead() override { return took(keys_.takeTypedAhead()); }
+  std::optional<std::string> waitWith(InputLine& line, std::optional<std::chrono::milliseconds> timeout) override {
+    return took(keys_.waitWith(line, timeout));
+  }
 
  private:
   std::optional<std::string> took(std::optional<std::string> key) {

@@ -150,6 +150,15 @@ constexpr Key KEYS[] = {
        s.config.secondTerminal = std::string(s.value);
        return std::nullopt;
      }},
+    {"graphics",
+     [](Setting& s) -> std::optional<std::string> {
+       const std::string v = lower(s.value);
+       if (v == "auto") s.config.graphics = TerminalGraphics::Auto;
+       else if (v == "sixel") s.config.graphics = TerminalGraphics::Sixel;
+       else if (v == "blocks") s.config.graphics = TerminalGraphics::Blocks;
+       else return "auto, sixel or blocks";
+       return std::nullopt;
+     }},
     {"audio",
      [](Setting& s) -> std::optional<std::string> {
        std::string v = lower(s.value);

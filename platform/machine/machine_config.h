@@ -14,6 +14,9 @@ namespace ks {
 
 enum class Displays { Mono, Colour, Both };
 enum class AudioKind { Sdl, Wav, None };
+// How a terminal shows the colour adapter's graphic modes: sixel images where the terminal says
+// it can draw them (auto), or always sixel, or always Unicode blocks in true colour.
+enum class TerminalGraphics { Auto, Sixel, Blocks };
 
 struct MachineConfig {
   std::filesystem::path home;                  // the machine folder
@@ -28,6 +31,7 @@ struct MachineConfig {
   std::string secondTerminal;                   // empty: none
   AudioKind audio = AudioKind::Sdl;
   std::filesystem::path wavPath;                // audio = wav:PATH
+  TerminalGraphics graphics = TerminalGraphics::Auto;
   Adapter initialDisplay = Adapter::Mono;       // mono when fitted, else colour
 };
 

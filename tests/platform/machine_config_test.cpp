@@ -92,6 +92,9 @@ TEST_F(MachineConf, InitialDisplayAndAudioChoices) {
   EXPECT_EQ(load("model = 0xfc\n").model, 0xFC);
   EXPECT_EQ(load("com1 =\n").com1, "");
   EXPECT_EQ(load("com1 = COM1\n").com1, (home / "COM1").string());
+  EXPECT_EQ(load("").graphics, TerminalGraphics::Auto);
+  EXPECT_EQ(load("graphics = SIXEL\n").graphics, TerminalGraphics::Sixel);
+  EXPECT_EQ(load("graphics = blocks\n").graphics, TerminalGraphics::Blocks);
 }
 
 TEST_F(MachineConf, MistakesNameTheFileAndTheLine) {
@@ -114,6 +117,7 @@ TEST_F(MachineConf, MistakesNameTheFileAndTheLine) {
       {"drive.B =\n", 1, "drive.B"},
       {"audio = wav:\n", 1, "audio"},
       {"audio = loud\n", 1, "audio"},
+      {"graphics = kitty\n", 1, "auto, sixel or blocks"},
       {"displays = mono\njust some words\n", 2, "key = value"},
       {"displays = mono\ninitial_display = colour\n", 2, "initial_display"},
   };

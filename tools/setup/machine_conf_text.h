@@ -35,6 +35,10 @@ constexpr std::string_view INITIAL_MACHINE_CONF =
     "\n"
     "# Sound: sdl (the sound device), wav:PATH (a recording of the session: each program\n"
     "# that the other starts adds to it, a program started afresh begins it again) or none.\n"
-    "# audio = sdl\n";
+    "# audio = sdl\n"
+    "\n"
+    "# Pictures of the colour display in a terminal: sixel images where the terminal can draw\n"
+    "# them (auto asks it), or Unicode blocks in true colour.\n"
+    "# graphics = auto\n";
 
 }  // namespace ks::setup

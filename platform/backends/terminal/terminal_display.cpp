@@ -1,5 +1,6 @@
 #include "platform/backends/terminal/terminal_display.h"
 
+#include "platform/backends/terminal/graphic_blocks.h"
 #include "platform/backends/terminal/screen_picture.h"
 
 namespace ks {
@@ -7,11 +8,46 @@ namespace {
 
 Adapter otherAdapter(Adapter adapter) { return adapter == Adapter::Mono ? Adapter::Colour : Adapter::Mono; }
 
+constexpr std::string_view CLEAR_AND_HOME = "\x1b[?25l\x1b[2J\x1b[H";
+
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(const Console& console, TerminalSession& session, ColourDepth depth,
-                                 CursorShapes shapes)
-    : console_(console), session_(session), main_(depth, shapes), second_(depth, shapes), size_(session.size()) {}
+                                 CursorShapes shapes, GraphicsLook graphics)
+    : console_(console),
+      session_(session),
+      graphics_(graphics),
+      main_{PictureWriter(depth, shapes), {}, false},
+      second_{PictureWriter(depth, shapes), {}, false},
+      size_(session.size()) {}
+
+// A graphic screen goes out as one sixel image when it changed, or as cells like text; leaving
+// the image for text draws every cell again.
+std::string TerminalDisplay::update(Screen& screen, Adapter adapter, TerminalSize size,
+                                    std::optional<PixelSize> cell) {
+  const bool graphic = adapter == Adapter::Colour && console_.graphics().mode != TEXT_MODE;
+  if (!graphic) {
+    std::string out;
+    if (screen.sixelOn) {
+      screen.sixelOn = false;
+      screen.writer.invalidate();
+      out = CLEAR_AND_HOME;
+    }
+    return out + screen.writer.update(composeScreen(console_, adapter, size));
+  }
+  renderGraphicFrame(console_.graphics(), frame_);
+  if (!graphics_.sixel) return screen.writer.update(composeGraphicBlocks(console_, frame_, size));
+  if (screen.sixelOn && screen.sixelShown == frame_) return {};
+  std::optional<PixelSize> window;
+  if (cell) window = PixelSize{cell->width * size.columns, cell->height * size.rows};
+  const SixelPlacement placement = sixelPlacementFor(window, size.columns, size.rows);
+  std::string out = screen.sixelOn ? "" : std::string(CLEAR_AND_HOME);
+  out += "\x1b[" + std::to_string(placement.row + 1) + ';' + std::to_string(placement.column + 1) + 'H';
+  screen.sixelOn = true;
+  screen.sixelShown = frame_;
+  screen.writer.invalidate();
+  return out + sixelImage(frame_, placement.size) + "\x1b[H";
+}
 
 void TerminalDisplay::present() {
   if (!session_.holding()) {
@@ -24,10 +60,9 @@ void TerminalDisplay::present() {
     invalidate();
   }
   const Adapter active = console_.activeAdapter();
-  session_.write(main_.update(composeScreen(console_, active, size_)));
-  if (session_.hasSecond()) {
-    session_.writeSecond(second_.update(composeScreen(console_, otherAdapter(active), session_.secondSize())));
-  }
+  session_.write(update(main_, active, size_, graphics_.cell));
+  if (session_.hasSecond())
+    session_.writeSecond(update(second_, otherAdapter(active), session_.secondSize(), std::nullopt));
   shownGeneration_ = console_.generation();
   everShown_ = true;
 }
@@ -45,8 +80,11 @@ void TerminalDisplay::presentIfChanged() {
 }
 
 void TerminalDisplay::invalidate() {
-  main_.invalidate();
-  second_.invalidate();
+  for (Screen* screen : {&main_, &second_}) {
+    screen->writer.invalidate();
+    screen->sixelShown = GraphicFrame{};
+    screen->sixelOn = false;
+  }
 }
 
 void TerminalDisplay::ring() { session_.write("\a"); }

@@ -3,16 +3,27 @@
 // second terminal when there is one. Nothing is drawn between presentations; a presentation
 // sends only what changed since the last, in one write per terminal.
 #include <cstdint>
+#include <optional>
 
 #include "platform/backends/terminal/picture_writer.h"
+#include "platform/backends/terminal/sixel_image.h"
 #include "platform/backends/terminal/terminal_session.h"
 #include "platform/console/console.h"
+#include "platform/console/graphic_memory.h"
 
 namespace ks {
 
+// How the graphic modes are drawn: sixel images or block cells. The size of the main terminal's
+// cells in pixels, when it said, places the image after a resize too.
+struct GraphicsLook {
+  bool sixel = false;
+  std::optional<PixelSize> cell;
+};
+
 class TerminalDisplay {
  public:
-  TerminalDisplay(const Console& console, TerminalSession& session, ColourDepth depth, CursorShapes shapes);
+  TerminalDisplay(const Console& console, TerminalSession& session, ColourDepth depth, CursorShapes shapes,
+                  GraphicsLook graphics = {});
 
   // Brings the terminals up to date with the console (cheap when nothing changed).
   void present();
@@ -24,10 +35,20 @@ class TerminalDisplay {
   void ring();
 
  private:
+  // One terminal: its cells, and the sixel image last sent to it.
+  struct Screen {
+    PictureWriter writer;
+    GraphicFrame sixelShown;
+    bool sixelOn = false;
+  };
+  std::string update(Screen& screen, Adapter adapter, TerminalSize size, std::optional<PixelSize> cell);
+
   const Console& console_;
   TerminalSession& session_;
-  PictureWriter main_;
-  PictureWriter second_;
+  GraphicsLook graphics_;
+  GraphicFrame frame_;
+  Screen main_;
+  Screen second_;
   TerminalSize size_;
   std::uint64_t shownGeneration_ = 0;
   bool everShown_ = false;

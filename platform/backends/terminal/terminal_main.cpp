@@ -13,6 +13,7 @@
 
 #include "platform/audio/audio_out.h"
 #include "platform/backends/serial/termios_serial_port.h"
+#include "platform/backends/terminal/terminal_capabilities.h"
 #include "platform/backends/terminal/terminal_display.h"
 #include "platform/backends/terminal/terminal_keyboard.h"
 #include "platform/backends/terminal/terminal_session.h"
@@ -62,6 +63,18 @@ int secondTerminalOf(const MachineConfig& config) {
   }
 }
 
+// Sixel images where the terminal draws them (or machine.conf says so), else block cells.
+GraphicsLook graphicsLookOf(const MachineConfig& config, TerminalSession& session) {
+  GraphicsLook look;
+  if (config.graphics == TerminalGraphics::Blocks) return look;
+  const TerminalCapabilities capabilities = askTerminal(session);
+  look.sixel = config.graphics == TerminalGraphics::Sixel || capabilities.sixel;
+  const TerminalSize cells = session.size();
+  if (capabilities.windowPixels && cells.columns > 0 && cells.rows > 0)
+    look.cell = PixelSize{capabilities.windowPixels->width / cells.columns, capabilities.windowPixels->height / cells.rows};
+  return look;
+}
+
 struct RunResult {
   int status = 0;
   std::optional<std::string> failure;
@@ -75,7 +88,8 @@ RunResult runOnTerminal(int (*program)(Pc&), const MachineConfig& config, Bios& 
   const std::string_view term = environment("TERM");
   TerminalSession session(secondTerminalOf(config), term == "linux");
   TerminalDisplay display(console, session, colourDepthFor(environment("COLORTERM"), term),
-                          term == "linux" ? CursorShapes::LinuxConsole : CursorShapes::Decscusr);
+                          term == "linux" ? CursorShapes::LinuxConsole : CursorShapes::Decscusr,
+                          graphicsLookOf(config, session));
   TerminalKeyboard keyboard(session, display);
   RealClock clock([&session, &display] {
     if (session.signals().interruptSignal() != 0) throw ProgramInterrupted{};

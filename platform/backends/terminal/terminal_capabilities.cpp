@@ -1,0 +1,77 @@
+#include "platform/backends/terminal/terminal_capabilities.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/backends/terminal/terminal_session.h"
+
+namespace ks {
+namespace {
+
+constexpr int SIXEL_ATTRIBUTE = 4;
+// The window's size in pixels (which xterm does not tell by default), the largest sixel image
+// (which it does, and which is the window's size), then the device attributes.
+constexpr std::string_view ASK = "\x1b[14t\x1b[?2;1;0S\x1b[c";
+
+// The numbers of the first CSI sequence that starts with `opening` and ends in `final`.
+std::optional<std::vector<int>> parameters(std::string_view answers, std::string_view opening, char final) {
+  for (std::size_t start = answers.find(opening); start != std::string_view::npos;
+       start = answers.find(opening, start + 1)) {
+    std::vector<int> numbers{0};
+    for (std::size_t i = start + opening.size(); i < answers.size(); ++i) {
+      const char c = answers[i];
+      if (c >= '0' && c <= '9') {
+        if (numbers.back() < 100000) numbers.back() = numbers.back() * 10 + (c - '0');
+      } else if (c == ';') {
+        numbers.push_back(0);
+      } else {
+        if (c == final) return numbers;
+        break;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool answersComplete(std::string_view answers) { return parameters(answers, "\x1b[?", 'c').has_value(); }
+
+TerminalCapabilities parseCapabilityAnswers(std::string_view answers) {
+  TerminalCapabilities found;
+  if (const auto attributes = parameters(answers, "\x1b[?", 'c')) {
+    for (std::size_t i = 1; i < attributes->size(); ++i)
+      if ((*attributes)[i] == SIXEL_ATTRIBUTE) found.sixel = true;
+  }
+  if (const auto size = parameters(answers, "\x1b[4;", 't'); size && size->size() == 2 && (*size)[0] > 0 && (*size)[1] > 0)
+    found.windowPixels = PixelSize{(*size)[1], (*size)[0]};
+  else if (const auto most = parameters(answers, "\x1b[?2;0;", 'S'); most && most->size() == 2 && (*most)[0] > 0 && (*most)[1] > 0)
+    found.windowPixels = PixelSize{(*most)[0], (*most)[1]};
+  return found;
+}
+
+std::string readCapabilityAnswers(int inputFd, std::chrono::milliseconds timeout) {
+  std::string answers;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!answersComplete(answers) && answers.size() < 4096) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd in{inputFd, POLLIN, 0};
+    if (::poll(&in, 1, static_cast<int>(left.count())) <= 0) break;
+    char buffer[256];
+    const ssize_t n = ::read(inputFd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    answers.append(buffer, static_cast<std::size_t>(n));
+  }
+  return answers;
+}
+
+TerminalCapabilities askTerminal(TerminalSession& session, std::chrono::milliseconds timeout) {
+  session.write(ASK);
+  return parseCapabilityAnswers(readCapabilityAnswers(session.inputFd(), timeout));
+}
+
+}  // namespace ks

@@ -1,0 +1,36 @@
+#pragma once
+// What the terminal can show beyond text: asked once at start-up with the primary device
+// attributes (sixel graphics is attribute 4) and the window's size in pixels (or, where the
+// terminal keeps that to itself, the largest sixel image it takes). A terminal that answers
+// nothing within the timeout is taken to have neither.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/backends/terminal/sixel_image.h"
+
+namespace ks {
+
+class TerminalSession;
+
+struct TerminalCapabilities {
+  bool sixel = false;
+  std::optional<PixelSize> windowPixels;
+  bool operator==(const TerminalCapabilities&) const = default;
+};
+
+constexpr std::chrono::milliseconds CAPABILITY_TIMEOUT{300};
+
+// The answers as they came in (CSI 4 ; height ; width t, CSI ? 2 ; 0 ; width ; height S, then
+// CSI ? ... c).
+TerminalCapabilities parseCapabilityAnswers(std::string_view answers);
+// Whether the answers hold the device attributes yet (the last thing asked).
+bool answersComplete(std::string_view answers);
+
+// What comes in on the descriptor until the device attributes are complete, the input ends, or
+// the time is up.
+std::string readCapabilityAnswers(int inputFd, std::chrono::milliseconds timeout);
+TerminalCapabilities askTerminal(TerminalSession& session, std::chrono::milliseconds timeout = CAPABILITY_TIMEOUT);
+
+}  // namespace ks

@@ -25,6 +25,7 @@ enum class Location : int {
   AnswerLine = 260,
   FindTarget = 270,
   Chain = 280,
+  VideoDisc = 285,
   LeaveLesson = 290,
   ReturnToFrontEnd = 300,
 };

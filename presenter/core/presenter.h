@@ -25,6 +25,7 @@
 #include "presenter/records/lesson_summary.h"
 #include "presenter/records/prompts.h"
 #include "presenter/records/student_record_state.h"
+#include "presenter/video/video_state.h"
 #include "shared/handover_record.h"
 #include "shared/video_disc_table.h"
 
@@ -58,6 +59,7 @@ struct Presenter {
   DemoState demo;
   ChainState chain;
   GraphicsSettings graphics;
+  VideoState video;
   ErrorRecovery errors;
 
   // lessonRecordLength, the W of every width rule.

@@ -26,10 +26,8 @@ void runAdvancedLine(Presenter& p, std::string_view command) {
     runChain(p, command);
     return;
   }
-  // The video disc (runControlFile of kind V, which hands its list to runVideoCommands) is not
-  // on this presenter yet: until it is, its lines are lines it does not know.
   if (startsWith(command, "v:", "V:")) {
-    advancedLineAlert(p);
+    runControlFile(p, 'V', name);
     return;
   }
   if (startsWith(command, "g:", "G:")) {

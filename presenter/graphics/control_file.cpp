@@ -4,6 +4,7 @@
 #include "platform/error.h"
 #include "presenter/core/presenter.h"
 #include "presenter/graphics/graphics.h"
+#include "presenter/video/video_commands.h"
 
 namespace ks {
 namespace {
@@ -56,8 +57,11 @@ void runControlFile(Presenter& p, char kind, std::string_view name) {
   if (kind == 'G' && !prepareGraphicsDisplay(p)) return;
   const ControlCommandList list = readControlCommands(*file);
   file.reset();
-  if (kind == 'G') runGraphicsCommands(p, list);
-  // Kind V: the video commands take the list here (runVideoCommands).
+  if (kind == 'G') {
+    runGraphicsCommands(p, list);
+  } else {
+    runVideoCommands(p, list);
+  }
 }
 
 }  // namespace ks

@@ -46,6 +46,7 @@ void HeadlessSerialPort::write(std::uint8_t byte) {
   if (!open_) throw SystemError(ERR_BAD_FILE_NUMBER, "the serial port is not open");
   if (writesLeft_) {
     if (*writesLeft_ == 0) {
+      if (failuresLeft_ && (*failuresLeft_)-- == 1) writesLeft_.reset();
       clock_.advance(SERIAL_READY_TIMEOUT);
       throw SystemError(ERR_DEVICE_TIMEOUT, "the byte did not go out");
     }

@@ -30,8 +30,12 @@ class HeadlessSerialPort : public SerialPort {
   // switched off never raises its ready signals, and the open raises 24 after its wait.
   void setDevicePresent(bool present) { devicePresent_ = present; }
   void setPlayerReady(bool ready) { playerReady_ = ready; }
-  // The writes after the next n succeed no more: each raises 24 after its wait.
-  void failWritesAfter(std::size_t n) { writesLeft_ = n; }
+  // The writes after the next n succeed no more (or only `failing` of them fail): each raises 24
+  // after its wait.
+  void failWritesAfter(std::size_t n, std::optional<std::size_t> failing = std::nullopt) {
+    writesLeft_ = n;
+    failuresLeft_ = failing;
+  }
 
   // The player's replies: bytes (or line errors) that arrive at a steady time, or this long after
   // the clock's present time.
@@ -65,6 +69,7 @@ class HeadlessSerialPort : public SerialPort {
   bool devicePresent_ = true;
   bool playerReady_ = true;
   std::optional<std::size_t> writesLeft_;
+  std::optional<std::size_t> failuresLeft_;
   bool open_ = false;
   int opens_ = 0;
   std::deque<Arrival> arrivals_;  // in the order they arrive

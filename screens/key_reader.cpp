@@ -14,6 +14,7 @@ void readKey(Screens& screens) {
   prompt.keyCode = key.empty() ? 0 : static_cast<unsigned char>(key.back());
   prompt.fkey = 0;
   const bool extended = key.size() == 2 && key.front() == '\0';
+  prompt.extended = extended;
   if (extended && prompt.keyCode >= F1_SCAN && prompt.keyCode <= F10_SCAN) {
     prompt.fkey = prompt.keyCode - F1_SCAN + 1;
     prompt.keyCode = 0;

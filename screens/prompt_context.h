@@ -18,6 +18,7 @@ struct PromptContext {
   bool backOut = false;                 // the student abandoned the current action
   int keyCode = 0;
   int fkey = 0;                         // 1-10 for F1-F10, else 0
+  bool extended = false;                // the last key was an extended one (an arrow, PgUp ...)
   std::array<std::string, FUNCTION_KEYS> fkeyLabels{};
 };
 

@@ -61,6 +61,8 @@ TEST_F(SetupFixture, NewMachineFolderHasTheDrivesProgramsSettingsAndCourse) {
                         "A/KS.VID",
                         "A/KSMENU.EXE -> " + (binaries / "ksmenu").string(),
                         "A/KSPLAY.EXE -> " + (binaries / "ksplay").string(),
+                        "A/KSPREP.EXE -> " + (binaries / "ksprep").string(),
+                        "A/KSREP.EXE -> " + (binaries / "ksrep").string(),
                         "A/VARS",
                         "B",
                         "B/ABC.CBT",

@@ -13,8 +13,9 @@ namespace {
 constexpr std::string_view USAGE =
     "usage: ks-setup [--home DIR] --bin BUILD_DIR --courses COURSE_DIR\n"
     "  Makes the machine folder DIR (default: $KESTRUNE_HOME, else ~/.local/share/kestrune):\n"
-    "  drives A and B, A/KSMENU.EXE and A/KSPLAY.EXE linked to BUILD_DIR/ksmenu and\n"
-    "  BUILD_DIR/ksplay, the course in COURSE_DIR copied onto B. A machine folder that exists\n"
+    "  drives A and B, A/KSMENU.EXE, A/KSPLAY.EXE, A/KSREP.EXE and A/KSPREP.EXE linked to\n"
+    "  ksmenu, ksplay, ksrep and ksprep of BUILD_DIR, the course in COURSE_DIR copied onto B.\n"
+    "  A machine folder that exists\n"
     "  is kept as it is; only a missing or broken program link is made again.\n";
 
 std::optional<SetupRequest> parseArguments(std::span<const std::string_view> args) {

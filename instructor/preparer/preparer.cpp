@@ -1,0 +1,172 @@
+#include "instructor/preparer/preparer.h"
+
+#include <algorithm>
+#include <array>
+
+#include "instructor/common/instructor_program.h"
+#include "platform/dos/dos.h"
+#include "platform/error.h"
+#include "platform/keyboard.h"
+#include "screens/keys.h"
+#include "screens/pointer_list.h"
+#include "screens/screen_writing.h"
+
+namespace ks {
+namespace {
+
+constexpr std::string_view TITLE = "Kestrune Preparer";
+constexpr int FIRST_ROW = 5;
+constexpr int PAGE_ROWS = 17;
+constexpr char CHOSEN_MARK = '*';
+
+std::string twoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+std::string dateOf(long long time) {
+  const CalendarDate date = Dos::fileDate(time);
+  return twoDigits(date.month) + "-" + twoDigits(date.day) + "-" + std::to_string(date.year);
+}
+
+bool wide(const Preparer& p) { return screenColumns(p) == 80; }
+
+std::string fitted(std::string text, std::size_t width) {
+  if (text.size() > width) text.resize(width);
+  return text + std::string(width - text.size(), ' ');
+}
+
+bool askDrives(Preparer& p) {
+  titledScreen(p, TITLE);
+  const std::optional<char> sources = askDrive(p, 5, "Which drive holds the lesson sources?", p.sourceDrive);
+  if (!sources) return false;
+  p.sourceDrive = *sources;
+  const std::optional<char> course = askDrive(p, 10, "Which drive gets the lessons?", p.courseDrive);
+  if (!course) return false;
+  p.courseDrive = *course;
+  return true;
+}
+
+bool loadSources(Preparer& p) {
+  return withRetry(p, std::string("read the lesson sources of drive ") + p.sourceDrive + ":", false,
+                   [&] { p.sources = listLessonSources(p.pc.dos, p.sourceDrive, p.courseDrive); });
+}
+
+void drawSources(Preparer& p) {
+  clearScreen(p);
+  p.pc.console.locate(1, 1);
+  writeIn(p, p.brightForeground,
+          std::string("Preparer: sources on ") + p.sourceDrive + ":, lessons on " + p.courseDrive + ":");
+  setColours(p, p.settings.foregroundColour);
+  writeAt(p, 2, 1, wide(p) ? "Space chooses a source, Enter prepares the one pointed at." : "Space chooses, Enter prepares.");
+  writeAt(p, 4, 3, wide(p) ? "Source        State        Source date  Lesson date" : "Source       State");
+  const int pageStart = p.pointer / PAGE_ROWS * PAGE_ROWS;
+  for (int i = pageStart; i < static_cast<int>(p.sources.size()) && i < pageStart + PAGE_ROWS; ++i) {
+    const LessonSource& s = p.sources[static_cast<std::size_t>(i)];
+    const int row = FIRST_ROW + i - pageStart;
+    writeAt(p, row, 1, std::string(i == p.pointer ? 1 : 0, POINTER));
+    writeAt(p, row, 2, std::string(p.chosen.contains(static_cast<std::size_t>(i)) ? 1 : 0, CHOSEN_MARK));
+    std::string line = fitted(s.sourceFile, 13) + " " + fitted(std::string(stateName(s.state)), 12);
+    if (wide(p)) line += " " + fitted(dateOf(s.sourceTime), 12) + " " + (s.lessonTime ? dateOf(*s.lessonTime) : "");
+    writeAt(p, row, 3, line);
+  }
+  if (p.sources.empty())
+    writeAt(p, FIRST_ROW, 3, std::string("No lesson source (NAME.LES) on drive ") + p.sourceDrive + ":");
+  const auto pointed = static_cast<std::size_t>(p.pointer);
+  if (pointed < p.sources.size() && p.sources[pointed].state == SourceState::Faulty)
+    writeAt(p, 23, 1, fitted(p.sources[pointed].fault, static_cast<std::size_t>(screenColumns(p) - 1)));
+  constexpr std::array<std::string_view, 4> WIDE = {"Prepare", "All", "Drives", "Quit"};
+  constexpr std::array<std::string_view, 4> NARROW = {"Prep", "All", "Drv", "Quit"};
+  const auto& labels = wide(p) ? WIDE : NARROW;
+  p.prompt.fkeyLabels[0] = labels[0];
+  p.prompt.fkeyLabels[1] = labels[1];
+  p.prompt.fkeyLabels[2] = labels[2];
+  p.prompt.fkeyLabels[9] = labels[3];
+  functionKeyLine(p, LabelSpacing::Packed);
+}
+
+void prepareAndShow(Preparer& p, const std::vector<std::size_t>& which) {
+  if (which.empty()) {
+    beep(p);
+    return;
+  }
+  const std::vector<std::string> lines = prepareSources(p, which);
+  pagedText(p, "Preparation", lines);
+  p.chosen.clear();
+  loadSources(p);
+}
+
+// The sources chosen with Space, or the one pointed at.
+std::vector<std::size_t> chosenSources(const Preparer& p) {
+  if (!p.chosen.empty()) return {p.chosen.begin(), p.chosen.end()};
+  if (p.sources.empty()) return {};
+  return {static_cast<std::size_t>(p.pointer)};
+}
+
+std::vector<std::size_t> allSources(const Preparer& p) {
+  std::vector<std::size_t> all;
+  for (std::size_t i = 0; i < p.sources.size(); ++i) all.push_back(i);
+  return all;
+}
+
+// The sources screen until the instructor leaves it; false: back to the menu.
+bool sourcesScreen(Preparer& p) {
+  for (;;) {
+    p.pointer = std::clamp(p.pointer, 0, std::max(0, static_cast<int>(p.sources.size()) - 1));
+    drawSources(p);
+    readKey(p);
+    const int code = p.prompt.keyCode;
+    const int last = static_cast<int>(p.sources.size()) - 1;
+    if (p.prompt.extended && code == scan::UP) p.pointer = std::max(0, p.pointer - 1);
+    else if (p.prompt.extended && code == scan::DOWN) p.pointer = std::min(last, p.pointer + 1);
+    else if (p.prompt.extended && code == scan::PAGE_UP) p.pointer = std::max(0, p.pointer - PAGE_ROWS);
+    else if (p.prompt.extended && code == scan::PAGE_DOWN) p.pointer = std::min(last, p.pointer + PAGE_ROWS);
+    else if (code == ' ' && !p.sources.empty()) {
+      const auto i = static_cast<std::size_t>(p.pointer);
+      if (!p.chosen.erase(i)) p.chosen.insert(i);
+    } else if (code == key::ENTER && !p.sources.empty()) prepareAndShow(p, {static_cast<std::size_t>(p.pointer)});
+    else if (p.prompt.fkey == 1) prepareAndShow(p, chosenSources(p));
+    else if (p.prompt.fkey == 2) prepareAndShow(p, allSources(p));
+    else if (p.prompt.fkey == 3) return true;
+    else if (p.prompt.fkey == 10 || code == key::ESC) return false;
+    else beep(p);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> prepareSources(Preparer& p, const std::vector<std::size_t>& which) {
+  std::vector<std::string> lines;
+  for (const std::size_t i : which) {
+    const LessonSource& source = p.sources.at(i);
+    const std::string lessonName = std::string(1, p.courseDrive) + ":" + source.lessonName + ".CBT";
+    titledScreen(p, TITLE);
+    writeAt(p, 5, p.settings.messageColumn, "Preparing " + source.sourceFile + " ...");
+    PreparedLesson done;
+    const bool tried = withRetry(p, "prepare " + lessonName, true,
+                                 [&] { done = prepareLessonSource(p.pc.dos, p.sourceDrive, source, p.courseDrive); });
+    if (!tried) {
+      lines.push_back(source.sourceFile + ": not prepared; " + lessonName + " is as it was.");
+    } else if (done.sourceError) {
+      lines.push_back(source.sourceFile + ": not prepared, " + *done.sourceError);
+    } else {
+      const std::size_t count = done.findings.size();
+      lines.push_back(source.sourceFile + ": prepared as " + lessonName + ", " + std::to_string(done.compiled.frames) +
+                      " frames, " + (count == 0 ? "nothing found." : std::to_string(count) + (count == 1 ? " finding:" : " findings:")));
+      for (const LessonFinding& finding : done.findings) lines.push_back("  " + findingLine(finding));
+    }
+    lines.push_back("");
+  }
+  return lines;
+}
+
+int runPreparer(Pc& pc) {
+  Preparer preparer(pc);
+  startInstructorScreens(preparer);
+  for (;;) {
+    if (!askDrives(preparer)) returnToMainMenu(preparer);
+    preparer.chosen.clear();
+    preparer.pointer = 0;
+    if (!loadSources(preparer)) continue;
+    if (!sourcesScreen(preparer)) returnToMainMenu(preparer);
+  }
+}
+
+}  // namespace ks

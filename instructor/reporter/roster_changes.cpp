@@ -1,0 +1,101 @@
+#include "instructor/common/instructor_program.h"
+#include "instructor/reporter/reporter.h"
+#include "screens/keys.h"
+#include "screens/number_input.h"
+#include "screens/screen_writing.h"
+
+namespace ks {
+namespace {
+
+constexpr std::size_t NUMBER_LENGTH = 16;
+
+// Nothing is written to a file the Reporter could not read whole.
+bool writable(Reporter& r) {
+  if (r.contents.whole) return true;
+  r.status = "The file could not be read whole: it is not changed (F9: notes).";
+  return false;
+}
+
+// Writes the records in place, flushed, under the write-protect and retry prompts; then reads
+// the file again, so that the screen shows what the disk holds.
+void apply(Reporter& r, const std::vector<RecordWrite>& writes, const std::string& done) {
+  const bool written = withRetry(r, "write the record file " + r.recordFile, true, [&] {
+    const auto file = r.pc.dos.openRandomExisting(r.recordFile, STUDENT_RECORD_LENGTH);
+    writeRecords(*file, writes);
+  });
+  loadRecordFile(r);
+  r.status = written ? done : "Nothing was changed.";
+}
+
+std::string selectedNumber(const Reporter& r) {
+  return studentNumberText(r.contents.students[r.shown[r.selected]].record.recordStudentNumber);
+}
+
+}  // namespace
+
+void registerScreen(Reporter& r) {
+  if (!writable(r)) return;
+  const int column = r.settings.messageColumn;
+  for (;;) {
+    titledScreen(r, "Register a student");
+    writeAt(r, 5, column, "Student number:");
+    r.pc.console.locate(6, column);
+    const std::optional<std::string> typed = typeLine(r, NUMBER_LENGTH);
+    if (!typed) return;
+    const std::optional<double> number = numberEntry(*typed);
+    if (!number) {
+      beep(r);
+      continue;
+    }
+    if (findStudent(r.contents, *number)) {
+      r.status = "Student " + studentNumberText(*number) + " is registered already.";
+      return;
+    }
+    if (r.contents.registeredCount >= MAX_REGISTERED) {
+      r.status = "The file holds as many students as it can.";
+      return;
+    }
+    writeAt(r, 8, column, "Name or class (up to 20 characters):");
+    r.pc.console.locate(9, column);
+    const std::optional<std::string> text = typeLine(r, REGISTRATION_TEXT_LENGTH);
+    if (!text) return;
+    apply(r, registerStudent(r.contents, *number, *text), "Student " + studentNumberText(*number) + " is registered.");
+    return;
+  }
+}
+
+void removeScreen(Reporter& r) {
+  if (r.shown.empty() || !writable(r)) return;
+  const std::string number = selectedNumber(r);
+  titledScreen(r, "Remove a student");
+  if (!confirm(r, 5, "Remove student " + number + " and all of the totals?")) return;
+  apply(r, removeStudent(r.contents, r.shown[r.selected]), "Student " + number + " is removed.");
+}
+
+void resetScreen(Reporter& r) {
+  if (r.shown.empty() || !writable(r)) return;
+  const std::string number = selectedNumber(r);
+  titledScreen(r, "Reset a student");
+  if (!confirm(r, 5, "Set every total of student " + number + " to 0?")) return;
+  apply(r, resetStudent(r.contents, r.shown[r.selected]), "The totals of student " + number + " are 0.");
+}
+
+void reportScreen(Reporter& r) {
+  titledScreen(r, "Report");
+  const std::optional<char> drive = askDrive(r, 5, "Which drive gets the report?", r.courseDrive);
+  if (!drive) return;
+  std::string base = r.recordFile.substr(2);
+  base = base.substr(0, base.find('.'));
+  const std::string csvName = std::string(1, *drive) + ":" + base + ".CSV";
+  const std::string tableName = std::string(1, *drive) + ":" + base + ".TXT";
+  const std::string csv = studentsCsv(r.contents, r.shown);
+  const std::string table = studentsTable(r.contents, r.shown, "Students of " + r.recordFile);
+  const auto bytes = [](const std::string& text) { return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()); };
+  const bool written = withRetry(r, "write the report on drive " + std::string(1, *drive) + ":", true, [&] {
+    r.pc.dos.writeBytes(csvName, bytes(csv));
+    r.pc.dos.writeBytes(tableName, bytes(table));
+  });
+  r.status = written ? "Report written: " + csvName + " and " + tableName + "." : "No report was written.";
+}
+
+}  // namespace ks

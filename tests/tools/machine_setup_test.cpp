@@ -22,7 +22,7 @@ using test::writeFile;
 
 const std::string MONOCHROME_MUSIC_ON_VARS = "1,1,44,28,7,0,0,22,1\r\n\x1A";
 
-// A build folder with the two programs and a compiled course beside the build's own files.
+// A build folder with the four programs and a compiled course beside the build's own files.
 struct SetupFixture : testing::Test {
   TempFolder place;
   fs::path home = place / "machine";
@@ -32,6 +32,8 @@ struct SetupFixture : testing::Test {
   SetupFixture() {
     writeFile(binaries / "ksmenu", "menu");
     writeFile(binaries / "ksplay", "play");
+    writeFile(binaries / "ksrep", "reporter");
+    writeFile(binaries / "ksprep", "preparer");
     writeFile(courses / "ABC.CBT", "lesson");
     writeFile(courses / "ABC.NDX", "index");
     writeFile(courses / "CTestTestfile.cmake", "build file");

@@ -19,18 +19,6 @@ const std::string DRIVE_PROMPT = " Choose A or B Drive for Demo File";
 // From the first question: the demo control, prepare, drive B. The lesson then starts again.
 constexpr std::string_view PREPARE_ON_B = "{Enter}goto demo{Enter}PB";
 
-bool played(const HeadlessPc& machine, std::string_view music) {
-  MusicState state;
-  const std::vector<Tone> wanted = parseMusic(music, state);
-  const auto& tones = machine.tones();
-  for (std::size_t at = 0; at + wanted.size() <= tones.size(); ++at) {
-    bool same = true;
-    for (std::size_t i = 0; i < wanted.size() && same; ++i) same = tones[at + i].tone == wanted[i];
-    if (same) return true;
-  }
-  return false;
-}
-
 TEST(DemoPreparation, EveryInputIsALineOfItsKeysAndSeconds) {
   DemoMachine d;
   d.type(PREPARE_ON_B);

@@ -103,4 +103,17 @@ inline std::string entry(std::string_view keys, int seconds) {
   return std::string(keys) + TIME_MARK + (seconds < 0 ? "" : " ") + std::to_string(seconds) + "\r\n";
 }
 
+// The music was played, note for note, somewhere in the run.
+inline bool played(const HeadlessPc& machine, std::string_view music) {
+  MusicState state;
+  const std::vector<Tone> wanted = parseMusic(music, state);
+  const auto& tones = machine.tones();
+  for (std::size_t at = 0; at + wanted.size() <= tones.size(); ++at) {
+    bool same = true;
+    for (std::size_t i = 0; i < wanted.size() && same; ++i) same = tones[at + i].tone == wanted[i];
+    if (same) return true;
+  }
+  return false;
+}
+
 }  // namespace ks::test

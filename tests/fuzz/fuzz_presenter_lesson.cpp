@@ -17,12 +17,11 @@
 #include "platform/program_end.h"
 #include "presenter/core/presenter.h"
 #include "shared/handover_record.h"
+#include "tests/fuzz/presenter_run.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/support/handover_records.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 constexpr std::size_t MOST_KEYS = 48;
 
@@ -33,35 +32,6 @@ constexpr std::array<std::string_view, 32> KEYS = {
     "{Esc}",   "{F1}",     "{Bksp}",  "{Left}",    "{Right}", "{Del}",     "{Ins}",       " ",
     "HINT",    "goto x{Enter}", "goto end{Enter}", "quit{Enter}", "rt{Enter}", "!{Enter}", "Paris{Enter}",
     "goto quiz{Enter}"};
-
-// The keyboard of the run: the headless one, with a bound on how long the program may keep the
-// virtual clock running or keep looking for keys without waiting for one.
-class BoundedKeyboard : public ks::Keyboard {
- public:
-  BoundedKeyboard(ks::Keyboard& keys, ks::VirtualClock& clock) : keys_(keys), clock_(clock) {}
-  std::optional<std::string> poll() override {
-    check();
-    return keys_.poll();
-  }
-  std::optional<std::string> wait(std::optional<std::chrono::milliseconds> timeout) override {
-    check();
-    return keys_.wait(timeout);
-  }
-  std::optional<std::string> takeTypedAhead() override {
-    check();
-    return keys_.takeTypedAhead();
-  }
-  void flush() override { keys_.flush(); }
-
- private:
-  void check() {
-    ks::fuzz::require(++looks_ < 100'000);
-    ks::fuzz::require(clock_.steady() < 6h);
-  }
-  ks::Keyboard& keys_;
-  ks::VirtualClock& clock_;
-  long looks_ = 0;
-};
 
 ks::HandoverRecord handoverFor(std::uint8_t flags) {
   ks::HandoverRecord record = (flags & 1) != 0 ? ks::test::colourHandover() : ks::test::monoHandover();
@@ -89,24 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto files = input.subspan(2);
 
   ks::HeadlessPc machine;
-  ks::writeHandoverFile(machine.pc().dos, "A:vars2", handoverFor(flags));
-  std::string table;
-  for (int n = 1; n <= 56; ++n) table += std::to_string(n) + (n % 28 == 0 ? "\r\n" : ",");
-  writeBytes(machine.drive('A') / "ks.vid", ks::fuzz::bytesOf(reinterpret_cast<const std::uint8_t*>(table.data()), table.size()));
-  writeBytes(machine.drive('A') / "KSMENU.EXE", ks::fuzz::bytesOf(reinterpret_cast<const std::uint8_t*>("menu"), 4));
+  ks::fuzz::writeProgramFiles(machine, handoverFor(flags));
   writeBytes(machine.drive('B') / "ABC.CBT", files.first(lessonSize));
   writeBytes(machine.drive('B') / "ABC.NDX", files.subspan(lessonSize));
 
-  ks::Pc& base = machine.pc();
-  BoundedKeyboard keys(base.keyboard, machine.clock());
-  ks::Pc pc{base.config, base.console, keys, base.clock, base.speaker, base.dos, base.bios, base.starter, base.serial, base.random};
   machine.keys(script);
-  try {
-    ks::runPresenter(pc);
-    ks::fuzz::require(false);  // the presenter never returns: it ends or starts the front end
-  } catch (const ks::ScriptExhausted&) {
-  } catch (const ks::ProgramEnd&) {
-  } catch (const ks::ProgramStarted&) {
-  }
+  ks::fuzz::runPresenterBounded(machine);
   return 0;
 }

@@ -1,0 +1,81 @@
+// The Preparer as the instructor uses it: the sources with their states, a preparation with
+// its findings paged on the screen, the lesson written, and the way back to the main menu.
+#include <gtest/gtest.h>
+
+#include "instructor/preparer/preparer.h"
+#include "tests/instructor/support/instructor_machine.h"
+#include "tools/lesson/lesson_compiler.h"
+
+namespace ks {
+namespace {
+
+using test::readFile;
+using test::writeFile;
+
+constexpr const char* INTRO = "frame text\n 1|Welcome\neof\n";
+constexpr const char* QUIZ = "frame text\n 1|Quiz\n25|nowhere\ngen\nframe question\n 1|Q?\neof\n";
+
+struct PreparerScene : test::InstructorMachine {
+  PreparerScene() {
+    writeFile(machine.drive('A') / "INTRO.LES", INTRO);
+    writeFile(machine.drive('A') / "QUIZ.LES", QUIZ);
+    lesson::compileToDrive(INTRO, machine.drive('B'), "INTRO");
+  }
+  // Sources on A, lessons on B (Enter), then the keys.
+  test::Ending open(std::string_view keys) { return run(runPreparer, "A{Enter}" + std::string(keys)); }
+};
+
+TEST(Preparer, ListsTheSourcesWithTheirState) {
+  PreparerScene s;
+  s.open("");
+  EXPECT_EQ(s.row(1), "Preparer: sources on A:, lessons on B:");
+  EXPECT_EQ(s.row(5).substr(0, 28), "\x10 INTRO.LES     up to date  ");
+  EXPECT_EQ(s.row(6).substr(0, 28), "  QUIZ.LES      new         ");
+  EXPECT_EQ(s.row(25), "F1Prepare F2All F3Drives F10Quit");
+}
+
+TEST(Preparer, PreparesTheChosenSourceAndShowsWhatTheCheckFound) {
+  PreparerScene s;
+  s.open("{Down}{Enter}");
+  EXPECT_EQ(s.row(4), "  QUIZ.LES: prepared as B:QUIZ.CBT, 2 frames, 2 findings:");
+  EXPECT_EQ(s.row(5), "    line 3: The text frame branches to \"nowhere\", a label the index lacks.");
+  EXPECT_EQ(s.row(6), "    line 5: The question frame has no right answer.");
+  const lesson::CompiledLesson made = lesson::compile(QUIZ);
+  EXPECT_EQ(readFile(s.b("QUIZ.CBT")), std::string(made.lesson.begin(), made.lesson.end()));
+  s.open("{Down}{Enter}{Enter}");
+  EXPECT_EQ(s.row(6).substr(0, 28), "\x10 QUIZ.LES      up to date  ");
+}
+
+TEST(Preparer, AMistakeInASourceIsShownWithItsLineAndWritesNothing) {
+  PreparerScene s;
+  writeFile(s.machine.drive('A') / "INTRO.LES", "frame text\n 1|Welcome\nframe sideways\neof\n");
+  const std::string before = readFile(s.b("INTRO.CBT"));
+  s.open("");
+  EXPECT_EQ(s.row(5).substr(0, 28), "\x10 INTRO.LES     error       ");
+  EXPECT_EQ(s.row(23).substr(0, 8), "line 3: ");
+  s.open("{F2}");
+  EXPECT_EQ(s.row(4).substr(0, 42), "  INTRO.LES: not prepared, line 3: unknown") << s.screen();
+  EXPECT_EQ(readFile(s.b("INTRO.CBT")), before);
+  EXPECT_TRUE(std::filesystem::exists(s.b("QUIZ.CBT")));
+}
+
+TEST(Preparer, AWriteProtectedCourseDriveKeepsTheOldLesson) {
+  PreparerScene s;
+  writeFile(s.machine.drive('A') / "INTRO.LES", "frame text\n 1|Welcome back\neof\n");
+  const std::string before = readFile(s.b("INTRO.CBT"));
+  s.machine.pc().dos.setWriteProtected('B', true);
+  s.open("{Enter}{Esc}");
+  EXPECT_EQ(s.row(4), "  INTRO.LES: not prepared; B:INTRO.CBT is as it was.") << s.screen();
+  EXPECT_EQ(readFile(s.b("INTRO.CBT")), before);
+}
+
+TEST(Preparer, GoesBackToTheMainMenu) {
+  PreparerScene s;
+  const test::Ending ending = s.open("{F10}");
+  ASSERT_TRUE(ending.started);
+  EXPECT_EQ(ending.started->filename(), "KSMENU.EXE");
+  EXPECT_EQ(s.machine.pc().bios.runState(), 2);
+}
+
+}  // namespace
+}  // namespace ks

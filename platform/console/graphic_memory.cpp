@@ -70,6 +70,16 @@ GraphicFrame graphicFrame(const ColourGraphics& graphics) {
   return frame;
 }
 
+void setPixelValue(ColourGraphics& graphics, int x, int y, int value) {
+  const bool high = graphics.mode == HIGH_RESOLUTION;
+  const int perByte = high ? 8 : 4;
+  const int bits = high ? 1 : 2;
+  const int mask = (1 << bits) - 1;
+  const int shift = (perByte - 1 - x % perByte) * bits;
+  std::uint8_t& byte = graphics.memory[static_cast<std::size_t>(lineOffset(y) + x / perByte)];
+  byte = static_cast<std::uint8_t>((byte & ~(mask << shift)) | ((value & mask) << shift));
+}
+
 void drawCharacter(ColourGraphics& graphics, int row, int column, std::uint8_t character, int colour) {
   const int width = bytesPerColumn(graphics);
   const auto& glyph = FONT_8X8[character];

@@ -39,6 +39,10 @@ constexpr std::uint8_t HIGH_RESOLUTION_FOREGROUND = 15;
 void renderGraphicFrame(const ColourGraphics& graphics, GraphicFrame& frame);
 GraphicFrame graphicFrame(const ColourGraphics& graphics);
 
+// Sets the pixel at (x, y) of the mode to a value of its memory: 0-3 in medium resolution (the
+// background, then the palette's three colours), 0-1 in high resolution.
+void setPixelValue(ColourGraphics& graphics, int x, int y, int value);
+
 // A character into the 8 x 8 cell at (row, column), counted from 1, in 40 (medium) or 80
 // (high) columns: its dots in the colour, the rest of the cell colour 0.
 void drawCharacter(ColourGraphics& graphics, int row, int column, std::uint8_t character, int colour);

@@ -86,7 +86,7 @@ TEST_F(SetupFixture, ProgramsReadTheMachineTheyFind) {
   EXPECT_EQ(config.initialDisplay, Adapter::Mono);
   EXPECT_EQ(config.disketteDrives, 2);
   EXPECT_EQ(config.model, 0xFF);
-  EXPECT_EQ(config.com1, "");
+  EXPECT_EQ(config.com1, (home / "COM1").string());  // where ks-player links its line
   Dos dos(config.drives, config.currentDrive);
   VideoDiscTable codes = readVideoDiscFile(dos, "A:ks.vid");
   EXPECT_EQ(codes, PLAYER_SIMULATOR_CODES);

@@ -67,7 +67,7 @@ class Checker {
     }
     unreachableFrames();
     if (read_.unusableRecord != 0)
-      add(FindingKind::Unusable, read_.unusableRecord,
+      add(FindingKind::Unusable, std::max(read_.unusableRecord, 0L),
           "The presenter stops here with \"contains unusable information\": " + read_.unusableReason + ".");
     std::stable_sort(findings_.begin(), findings_.end(),
                      [](const LessonFinding& a, const LessonFinding& b) { return a.sourceLine < b.sourceLine; });
@@ -180,9 +180,12 @@ class Checker {
       if (target.label.empty()) continue;
       if (target.label == "demo" && !labelRecord("demo")) demoFile(target.record);
       if (special(target.label) || labelRecord(target.label)) continue;
+      const bool unread = std::any_of(read_.unread.begin(), read_.unread.end(),
+                                      [&target](const ReadLabel& label) { return label.text == target.label; });
       add(FindingKind::MissingLabel, target.record,
           "The " + std::string(frameKind(frame.type)) + " " + std::string(target.how) + " " + quoted(target.label) +
-              ", a label the index lacks.");
+              (unread ? ", a label after the label \"end\", where the presenter stops reading the index."
+                      : ", a label the index lacks."));
     }
   }
 

@@ -65,21 +65,25 @@ Classified classify(std::string_view record) {
   return {Kind::Bad};
 }
 
-std::vector<ReadLabel> readLabels(std::span<const std::uint8_t> index, int count, int fieldLength, char terminator) {
-  std::vector<ReadLabel> labels;
+void readLabels(std::span<const std::uint8_t> index, int count, int fieldLength, char terminator, ReadLesson& read) {
+  if (count <= 0) return;
   // The presenter refuses a field that gives no entry a record, or more than 42 (under 1 byte).
-  if (count <= 0 || fieldLength < 1 || fieldLength > INDEX_RECORD - 2) return labels;
+  if (fieldLength < 1 || fieldLength > INDEX_RECORD - 2) {
+    read.unusableRecord = -1;
+    read.unusableReason = "the index's label field is " + std::to_string(fieldLength) + " characters wide";
+    return;
+  }
   const int perRecord = INDEX_RECORD / (fieldLength + 2);
+  std::vector<ReadLabel>* labels = &read.labels;
   for (int k = 1; k <= std::min(count, MAX_LABELS); ++k) {
     const std::size_t record = 1 + static_cast<std::size_t>((k - 1) / perRecord);
     const std::size_t at = record * INDEX_RECORD + static_cast<std::size_t>((k - 1) % perRecord) * (fieldLength + 2);
     std::string field;
     for (int i = 0; i < fieldLength && at + i < index.size(); ++i) field += static_cast<char>(index[at + i]);
     field = field.substr(0, field.find(terminator));
-    labels.push_back({normalisedTarget(field), int16At(index, at + fieldLength), k});
-    if (labels.back().text == "end") break;
+    labels->push_back({normalisedTarget(field), int16At(index, at + fieldLength), k});
+    if (labels == &read.labels && labels->back().text == "end") labels = &read.unread;
   }
-  return labels;
 }
 
 class FrameReader {
@@ -184,7 +188,7 @@ ReadLesson readLessonFiles(std::span<const std::uint8_t> lesson, std::span<const
   read.width = storedWidth <= 0 || storedWidth > 128 ? 80 : storedWidth;
   read.labelFieldLength = int16At(index, 2);
   const char terminator = index.size() > 59 ? static_cast<char>(index[59]) : '\0';
-  read.labels = readLabels(index, int16At(index, 0), read.labelFieldLength, terminator);
+  readLabels(index, int16At(index, 0), read.labelFieldLength, terminator, read);
   FrameReader(lesson, read, terminator).run();
   return read;
 }

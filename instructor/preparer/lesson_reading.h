@@ -33,9 +33,11 @@ struct ReadLesson {
   int width = 80;                 // the record length the presenter uses
   int labelFieldLength = 14;
   std::vector<ReadLabel> labels;  // as far as the presenter reads them (up to "end")
+  std::vector<ReadLabel> unread;  // the entries after "end", which the presenter never reads
   std::vector<ReadFrame> frames;  // in file order
   std::optional<std::string> recordFileName;  // record 1 is a registration record
-  // Where the presenter would stop with "contains unusable information", and why.
+  // Where the presenter would stop with "contains unusable information" (-1: at the index),
+  // and why.
   long unusableRecord = 0;
   std::string unusableReason;
 };

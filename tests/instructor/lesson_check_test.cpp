@@ -69,6 +69,10 @@ TEST_F(LessonCheck, FindsEachKindAtItsSourceLine) {
        {{FindingKind::UnknownAdvanced, 4, "\"X:THING\""}}},
       {"unusable header", "frame text\n 1|A\ngen\ngen\neof\n",
        {{FindingKind::Unusable, 4, "frame header was expected"}}},
+      {"unusable label field", "label-field 127\nlabel-count 1\nframe text\n 1|A\neof\n",
+       {{FindingKind::Unusable, 0, "label field is 127 characters wide"}}},
+      {"a label behind end", "label end\nframe text\n 1|A\n25|later\ngen\nlabel later\nframe text\n 1|B\neof\n",
+       {{FindingKind::MissingLabel, 4, "after the label \"end\""}}},
   };
   for (const CheckCase& c : cases) {
     const std::vector<LessonFinding> findings = check(c.source);

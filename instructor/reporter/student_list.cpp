@@ -13,7 +13,7 @@ namespace {
 
 constexpr int HEAD_ROW = 4;
 constexpr int FIRST_ROW = 5;
-constexpr int PAGE_ROWS = 18;
+constexpr int PAGE_ROWS = 17;  // rows 5 to 21; the page line on 22
 constexpr int STATUS_ROW = 23;
 
 // The keys of the students' screen: the wide labels at 80 columns, the short ones at 40.

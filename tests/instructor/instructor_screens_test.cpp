@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "instructor/common/instructor_program.h"
 #include "platform/backends/headless/headless_pc.h"
 #include "screens/keys.h"
 #include "screens/number_input.h"
@@ -72,6 +73,23 @@ TEST(InstructorScreens, WriteRetryOnAWriteProtectedDisketteOffersEsc) {
   EXPECT_FALSE(s.screens.prompt.escReturns);  // put back as it was
   s.machine.keys("{Enter}");
   EXPECT_TRUE(writeRetryPrompt(s.screens, "save", ERR_WRITE_PROTECTED));
+}
+
+TEST(InstructorScreens, PagedTextWrapsLongLinesAndPages) {
+  Scene s;
+  std::vector<std::string> lines;
+  for (int n = 1; n <= 30; ++n) lines.push_back("finding " + std::to_string(n));
+  lines[0] += " " + std::string(70, 'x') + " and the end";
+  s.machine.keys("{PgDn}");
+  EXPECT_THROW(pagedText(s.screens, "Findings", lines), ScriptExhausted);
+  EXPECT_EQ(s.machine.rowTrimmed(4), "  finding 17");  // the first finding took three rows
+  EXPECT_EQ(s.machine.rowTrimmed(17), "  finding 30");
+  EXPECT_EQ(s.machine.rowTrimmed(23).substr(0, 24), "  Page 2 of 2: PgUp PgDn");
+  s.machine.keys("{PgUp}");
+  EXPECT_THROW(pagedText(s.screens, "Findings", lines), ScriptExhausted);
+  EXPECT_EQ(s.machine.rowTrimmed(4), "  finding 1");
+  EXPECT_EQ(s.machine.rowTrimmed(5), "    " + std::string(70, 'x') + " and");
+  EXPECT_EQ(s.machine.rowTrimmed(6), "    the end");
 }
 
 }  // namespace

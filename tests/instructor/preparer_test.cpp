@@ -46,6 +46,18 @@ TEST(Preparer, PreparesTheChosenSourceAndShowsWhatTheCheckFound) {
   EXPECT_EQ(s.row(6).substr(0, 28), "\x10 QUIZ.LES      up to date  ");
 }
 
+TEST(Preparer, PreparesTheSourcesChosenWithSpace) {
+  PreparerScene s;
+  writeFile(s.machine.drive('A') / "THIRD.LES", INTRO);
+  s.open("{Down} {Down} ");
+  EXPECT_EQ(s.row(6).substr(0, 10), " *QUIZ.LES");
+  EXPECT_EQ(s.row(7).substr(0, 11), "\x10*THIRD.LES");
+  s.open("{Down} {Down} {F1}");
+  EXPECT_EQ(s.row(4).substr(0, 32), "  QUIZ.LES: prepared as B:QUIZ.C");
+  EXPECT_TRUE(s.shows("THIRD.LES: prepared as B:THIRD.CBT")) << s.screen();
+  EXPECT_FALSE(s.shows("INTRO.LES: prepared"));
+}
+
 TEST(Preparer, AMistakeInASourceIsShownWithItsLineAndWritesNothing) {
   PreparerScene s;
   writeFile(s.machine.drive('A') / "INTRO.LES", "frame text\n 1|Welcome\nframe sideways\neof\n");

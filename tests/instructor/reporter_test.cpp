@@ -62,6 +62,33 @@ TEST(Reporter, ListsTheStudentsInEachOrder) {
   EXPECT_EQ(s.row(5).substr(0, 1), "\x10");  // the pointer stays on the student it was on
 }
 
+TEST(Reporter, PagesThroughAClassOfManyStudents) {
+  ReporterScene s;
+  std::string bytes = test::recordFileBytes(20, {});
+  for (int n = 1; n <= 20; ++n) {
+    const RecordBytes record = encodeStudentRecord(student(2000 + n, "", {}, ""));
+    bytes.append(record.begin(), record.end());
+  }
+  writeFile(s.b("CLASS"), bytes);
+  s.open("");
+  EXPECT_EQ(s.row(22), "  Page 1 of 2 (PgUp PgDn)");
+  EXPECT_EQ(s.row(5).substr(2, 4), "2001");
+  EXPECT_EQ(s.row(21).substr(2, 4), "2017");
+  s.open("{PgDn}");
+  EXPECT_EQ(s.row(5), "\x10 2018                           0      0      0      0       0    0%");
+  EXPECT_EQ(s.row(7).substr(0, 6), "  2020");
+  EXPECT_EQ(s.row(22), "  Page 2 of 2 (PgUp PgDn)");
+}
+
+TEST(Reporter, FitsTheFortyColumnsOfTheColourDisplay) {
+  ReporterScene s;
+  s.machine.pc().console.selectAdapter(Adapter::Colour);
+  s.open("");
+  EXPECT_EQ(s.row(4), "  Number      Date     Les Scr");
+  EXPECT_EQ(s.row(5), "\x10 1003       03-07-86   2  75%");
+  EXPECT_EQ(s.row(25), "F1NoF2DtF3ScF4InF5AdF6RmF7RsF8RpF9NtF10Q");
+}
+
 TEST(Reporter, ShowsOneStudentsSeventeenTotals) {
   ReporterScene s;
   s.open("{Down}{Down}{F4}");

@@ -1,5 +1,6 @@
 #include "instructor/common/instructor_program.h"
 #include "instructor/reporter/reporter.h"
+#include "platform/error.h"
 #include "screens/keys.h"
 #include "screens/number_input.h"
 #include "screens/screen_writing.h"
@@ -54,6 +55,13 @@ void registerScreen(Reporter& r) {
     if (r.contents.registeredCount >= MAX_REGISTERED) {
       r.status = "The file holds as many students as it can.";
       return;
+    }
+    std::vector<RecordWrite> writes;
+    try {
+      writes = registerStudent(r.contents, *number, "");
+    } catch (const SystemError&) {
+      beep(r);  // too large for the record's number: typed again
+      continue;
     }
     writeAt(r, 8, column, "Name or class (up to 20 characters):");
     r.pc.console.locate(9, column);

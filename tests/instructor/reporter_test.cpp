@@ -112,7 +112,7 @@ TEST(Reporter, RegistersANewStudentInTwoRecords) {
   s.open("{F5}1001{Enter}");  // already there: nothing written
   EXPECT_EQ(s.row(23), "Student 1001 is registered already.");
   EXPECT_EQ(readFile(s.b("CLASS")), after);
-  s.open("{F5}12x{Enter}{Esc}");  // not a number: asked again; Esc gives up
+  s.open("{F5}12x{Enter}1e39{Enter}{Esc}");  // not a number, too large: asked again; Esc gives up
   EXPECT_EQ(readFile(s.b("CLASS")), after);
 }
 

@@ -64,6 +64,7 @@ std::string_view stateName(SourceState state) {
   switch (state) {
     case SourceState::New: return "new";
     case SourceState::Changed: return "changed";
+    case SourceState::Newer: return "lesson newer";
     case SourceState::UpToDate: return "up to date";
     case SourceState::Faulty: return "error";
   }
@@ -95,6 +96,7 @@ std::vector<LessonSource> listLessonSources(const Dos& dos, char sourceDrive, ch
       const auto index = readIfThere(dos, onDrive(courseDrive, source.lessonName + ".NDX"));
       if (!lesson) source.state = SourceState::New;
       else if (index && *lesson == made.lesson && *index == made.index) source.state = SourceState::UpToDate;
+      else if (source.lessonTime && *source.lessonTime > source.sourceTime) source.state = SourceState::Newer;
       else source.state = SourceState::Changed;
     } catch (const lesson::SourceError& error) {
       source.state = SourceState::Faulty;

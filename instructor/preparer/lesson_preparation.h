@@ -25,7 +25,9 @@ constexpr std::string_view SOURCE_PATTERN = "*.LES";
 
 enum class SourceState {
   New,       // no lesson of that name on the course drive yet
-  Changed,   // the lesson there is not what the source makes now
+  Changed,   // the lesson there is not what the source makes now, and older than the source
+  Newer,     // the lesson there is not what the source makes, yet newer than the source: it
+             // was made from something else (preparing replaces it all the same)
   UpToDate,  // the lesson there is, byte for byte, what the source makes
   Faulty,    // the source has a mistake: it cannot be prepared
 };
@@ -39,7 +41,7 @@ struct LessonSource {
   std::optional<long long> lessonTime;  // NAME.CBT's, when there is one
 };
 
-// "new", "changed", "up to date", "error".
+// "new", "changed", "lesson newer", "up to date", "error".
 std::string_view stateName(SourceState state);
 
 // The sources of a drive, by name, each with its state against the course drive (compiled and

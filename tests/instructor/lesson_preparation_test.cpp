@@ -39,14 +39,21 @@ TEST_F(Preparation, SourcesAreListedWithTheirState) {
   writeFile(machine.drive('A') / "NOTES.TXT", "not a source");
   made("SAME", HELLO);
   made("EDITED", HELLO);
+  writeFile(machine.drive('A') / "OTHER.LES", BYE);
+  made("OTHER", HELLO);
+  const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const char* source : {"EDITED.LES", "OTHER.LES"})  // both edited after their lessons were made ...
+    std::filesystem::last_write_time(machine.drive('A') / source, std::filesystem::file_time_type::clock::now());
+  std::filesystem::last_write_time(b("EDITED.CBT"), past);
+  std::filesystem::last_write_time(machine.drive('A') / "OTHER.LES", past - std::chrono::hours(1));  // ... but this one not
 
   const std::vector<LessonSource> sources = listLessonSources(dos(), 'A', 'B');
-  ASSERT_EQ(sources.size(), 4u);
+  ASSERT_EQ(sources.size(), 5u);
   std::string states;
   for (const LessonSource& s : sources) states += s.sourceFile + " " + std::string(stateName(s.state)) + "\n";
-  EXPECT_EQ(states, "BROKEN.LES error\nEDITED.LES changed\nFRESH.LES new\nSAME.LES up to date\n");
+  EXPECT_EQ(states, "BROKEN.LES error\nEDITED.LES changed\nFRESH.LES new\nOTHER.LES lesson newer\nSAME.LES up to date\n");
   EXPECT_EQ(sources[0].fault.substr(0, 8), "line 3: ");
-  EXPECT_TRUE(sources[3].lessonTime.has_value());
+  EXPECT_TRUE(sources[4].lessonTime.has_value());
   EXPECT_FALSE(sources[2].lessonTime.has_value());
 }
 

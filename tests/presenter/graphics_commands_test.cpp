@@ -199,6 +199,11 @@ TEST(GraphicsDisplays, AMonochromeOnlyMachineShowsNoPictures) {
   EXPECT_EQ(lesson.console().activeAdapter(), Adapter::Mono);
   EXPECT_EQ(lesson.from(1, 2), "Where is the Plough?");
   EXPECT_EQ(lesson.graphics().mode, TEXT_MODE);
+  // The file slot is free again: a video command file later in the run is opened and read.
+  writeFile(lesson.lesson.m.drive('B') / "CLIP.KSV", "M 3\r\n");
+  Presenter& p = lesson.lesson.m.presenter();
+  lesson.lesson.m.call("", [&] { runControlFile(p, 'V', "CLIP"); });
+  EXPECT_NE(lesson.row(24).find("Oops!  Wrong video disk model"), std::string::npos) << lesson.row(24);
 }
 
 TEST(GraphicsDisplays, WithTheMonochromeDisplayInUseThePromptsStayThereWhileTheColourOneShows) {

@@ -148,6 +148,39 @@ TEST(TerminalSixel, TheImageIsCentredAboveTheLastRow) {
   }
 }
 
+TEST(TerminalSixel, OnlyTheChangedLinesAreDrawnAgainWhereTheCellsAreKnown) {
+  Console console = pictureConsole();
+  const GraphicFrame before = graphicFrame(console.graphics());
+  console.locate(25, 12);
+  console.print("Press [Enter]", LineEnd::Stay);
+  const GraphicFrame after = graphicFrame(console.graphics());
+  const SixelPlacement placement{{640, 480}, 0, 8};  // cells of 10 x 20 pixels
+  EXPECT_EQ(sixelUpdate(after, after, placement, 20), "");
+  EXPECT_EQ(sixelUpdate(after, after, placement, 0), "");
+  // Scan lines 192-199 are image lines 460-479: from the cell row of line 460 on, row 23.
+  const std::string update = sixelUpdate(before, after, placement, 20);
+  ASSERT_EQ(update.substr(0, 7), "\x1b[24;9H");
+  const DecodedSixel lines = decodeSixel(update.substr(7));
+  ASSERT_EQ(lines.width, 640);
+  ASSERT_GT(lines.height, 0);
+  ASSERT_LE(lines.height, 20);
+  int wrong = 0, missed = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const int source = (460 + y) * 200 / 480;
+      if (y < lines.height && lines.at(x, y) != after.at(x / 2, source)) ++wrong;
+      if (y >= lines.height && before.at(x / 2, source) != after.at(x / 2, source)) ++missed;
+    }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(missed, 0);
+  EXPECT_LT(update.size(), sixelImage(after, placement.size).size());
+  // Cells of an unknown size, or a picture of another mode: the whole image where it stands.
+  for (const GraphicFrame& shown : {before, GraphicFrame{}}) {
+    const std::string whole = sixelUpdate(shown, after, placement, shown.width == 0 ? 20 : 0);
+    EXPECT_EQ(whole, "\x1b[1;9H" + sixelImage(after, placement.size));
+  }
+}
+
 TEST(TerminalBlocks, ThePictureFillsA4To3AreaOfHalfCells) {
   const Console console = pictureConsole();
   const GraphicFrame frame = graphicFrame(console.graphics());
@@ -202,20 +235,22 @@ TEST(TerminalCapabilities, TheAnswersSayWhatTheTerminalDraws) {
     std::string_view answers;
     TerminalCapabilities found;
   };
+  const std::optional<PixelSize> none;
   const Case cases[] = {
-      {"xterm as a VT340", "\x1b[4;500;800t\x1b[?63;1;2;4;6;9;15;22c", {true, PixelSize{800, 500}}},
+      {"xterm as a VT340", "\x1b[4;500;800t\x1b[?63;1;2;4;6;9;15;22c", {true, PixelSize{800, 500}, none}},
       {"xterm, its window size kept to itself", "\x1b[?2;0;480;325S\x1b[?63;1;2;4;6;9;15;16;22;28c",
-       {true, PixelSize{480, 325}}},
+       {true, PixelSize{480, 325}, none}},
       {"the window's size before the largest image", "\x1b[4;500;800t\x1b[?2;0;1000;1000S\x1b[?62;4c",
-       {true, PixelSize{800, 500}}},
-      {"no largest image", "\x1b[?2;3;0S\x1b[?62;4c", {true, std::nullopt}},
-      {"no sixel", "\x1b[?62;1;2;6c", {false, std::nullopt}},
-      {"only the attributes", "\x1b[?64;4c", {true, std::nullopt}},
-      {"the Linux console", "\x1b[?6c", {false, std::nullopt}},
-      {"a key typed before", "a\x1b[4;480;640t\x1b[?62;4c", {true, PixelSize{640, 480}}},
-      {"a zero size", "\x1b[4;0;0t\x1b[?62;4c", {true, std::nullopt}},
-      {"cut short", "\x1b[?62;4", {false, std::nullopt}},
-      {"nothing", "", {false, std::nullopt}},
+       {true, PixelSize{800, 500}, none}},
+      {"the cell's size too", "\x1b[4;500;800t\x1b[6;20;10t\x1b[?62;4c", {true, PixelSize{800, 500}, PixelSize{10, 20}}},
+      {"no largest image", "\x1b[?2;3;0S\x1b[?62;4c", {true, none, none}},
+      {"no sixel", "\x1b[?62;1;2;6c", {false, none, none}},
+      {"only the attributes", "\x1b[?64;4c", {true, none, none}},
+      {"the Linux console", "\x1b[?6c", {false, none, none}},
+      {"a key typed before", "a\x1b[4;480;640t\x1b[?62;4c", {true, PixelSize{640, 480}, none}},
+      {"a zero size", "\x1b[4;0;0t\x1b[?62;4c", {true, none, none}},
+      {"cut short", "\x1b[?62;4", {false, none, none}},
+      {"nothing", "", {false, none, none}},
   };
   for (const Case& c : cases) EXPECT_EQ(parseCapabilityAnswers(c.answers), c.found) << c.name;
   EXPECT_TRUE(answersComplete("\x1b[?62;4c"));

@@ -56,21 +56,26 @@ SixelPlacement sixelPlacementFor(std::optional<PixelSize> window, int columns, i
   return placement;
 }
 
-std::string sixelImage(const GraphicFrame& frame, PixelSize size) {
+std::string sixelImage(const GraphicFrame& frame, PixelSize size) { return sixelImage(frame, size, 0, size.height); }
+
+std::string sixelImage(const GraphicFrame& frame, PixelSize size, int firstLine, int lines) {
+  firstLine = std::clamp(firstLine, 0, size.height);
+  lines = std::clamp(lines, 0, size.height - firstLine);
   std::string out = "\x1bP9;1q\"1;1;";
   appendNumber(out, size.width);
   out += ';';
-  appendNumber(out, size.height);
+  appendNumber(out, lines);
   defineColours(out);
   if (frame.width == 0) return out + "\x1b\\";
   // The source pixel of every column and line of the image.
   std::vector<int> sourceX(static_cast<std::size_t>(size.width));
   for (int x = 0; x < size.width; ++x) sourceX[static_cast<std::size_t>(x)] = x * frame.width / size.width;
   std::vector<std::uint8_t> bits(static_cast<std::size_t>(COLOURS * size.width));
-  for (int top = 0; top < size.height; top += BAND) {
+  const int end = firstLine + lines;
+  for (int top = firstLine; top < end; top += BAND) {
     std::fill(bits.begin(), bits.end(), 0);
     std::array<bool, COLOURS> used{};
-    for (int dy = 0; dy < BAND && top + dy < size.height; ++dy) {
+    for (int dy = 0; dy < BAND && top + dy < end; ++dy) {
       const int sy = (top + dy) * frame.height / size.height;
       const std::uint8_t* line = frame.pixels.data() + static_cast<std::size_t>(sy * frame.width);
       for (int x = 0; x < size.width; ++x) {
@@ -99,6 +104,30 @@ std::string sixelImage(const GraphicFrame& frame, PixelSize size) {
     out += '-';
   }
   return out + "\x1b\\";
+}
+
+std::string sixelUpdate(const GraphicFrame& shown, const GraphicFrame& next, const SixelPlacement& placement,
+                        int cellHeight) {
+  const auto moveTo = [](int row, int column) {
+    return "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
+  };
+  const bool comparable = shown.width == next.width && shown.height == next.height && next.width > 0;
+  if (!comparable) return moveTo(placement.row, placement.column) + sixelImage(next, placement.size);
+  if (shown == next) return {};
+  if (cellHeight <= 0) return moveTo(placement.row, placement.column) + sixelImage(next, placement.size);
+  int first = next.height, last = -1;
+  for (int y = 0; y < next.height; ++y) {
+    const auto line = static_cast<std::ptrdiff_t>(y) * next.width;
+    if (!std::equal(next.pixels.begin() + line, next.pixels.begin() + line + next.width, shown.pixels.begin() + line)) {
+      first = std::min(first, y);
+      last = y;
+    }
+  }
+  // The image's lines that show the changed scan lines, from the top of their cell row.
+  const int height = placement.size.height;
+  const int from = (first * height + next.height - 1) / next.height / cellHeight * cellHeight;
+  const int to = std::min(height, ((last + 1) * height + next.height - 1) / next.height);
+  return moveTo(placement.row + from / cellHeight, placement.column) + sixelImage(next, placement.size, from, to - from);
 }
 
 }  // namespace ks

@@ -28,7 +28,16 @@ struct SixelPlacement {
 };
 SixelPlacement sixelPlacementFor(std::optional<PixelSize> window, int columns, int rows);
 
-// The DCS ... ST sequence that draws the frame at the cursor, scaled to the size.
+// The DCS ... ST sequence that draws the frame at the cursor, scaled to the size; or only the
+// image's lines from firstLine on.
 std::string sixelImage(const GraphicFrame& frame, PixelSize size);
+std::string sixelImage(const GraphicFrame& frame, PixelSize size, int firstLine, int lines);
+
+// What brings a terminal showing `shown` at the placement to `next`: the cursor moved to the
+// first cell row with a change and the image's lines from there to the last change (nothing when
+// nothing changed). Without the cells' height in pixels, or for a frame of another size, the
+// whole image.
+std::string sixelUpdate(const GraphicFrame& shown, const GraphicFrame& next, const SixelPlacement& placement,
+                        int cellHeight);
 
 }  // namespace ks

@@ -12,9 +12,14 @@ namespace ks {
 namespace {
 
 constexpr int SIXEL_ATTRIBUTE = 4;
-// The window's size in pixels (which xterm does not tell by default), the largest sixel image
-// (which it does, and which is the window's size), then the device attributes.
-constexpr std::string_view ASK = "\x1b[14t\x1b[?2;1;0S\x1b[c";
+// The window's and a cell's size in pixels (which xterm does not tell by default), the largest
+// sixel image (which it does), then the device attributes.
+constexpr std::string_view ASK = "\x1b[14t\x1b[16t\x1b[?2;1;0S\x1b[c";
+
+std::optional<PixelSize> sizeIn(const std::optional<std::vector<int>>& numbers, bool heightFirst) {
+  if (!numbers || numbers->size() != 2 || (*numbers)[0] <= 0 || (*numbers)[1] <= 0) return std::nullopt;
+  return heightFirst ? PixelSize{(*numbers)[1], (*numbers)[0]} : PixelSize{(*numbers)[0], (*numbers)[1]};
+}
 
 // The numbers of the first CSI sequence that starts with `opening` and ends in `final`.
 std::optional<std::vector<int>> parameters(std::string_view answers, std::string_view opening, char final) {
@@ -46,10 +51,9 @@ TerminalCapabilities parseCapabilityAnswers(std::string_view answers) {
     for (std::size_t i = 1; i < attributes->size(); ++i)
       if ((*attributes)[i] == SIXEL_ATTRIBUTE) found.sixel = true;
   }
-  if (const auto size = parameters(answers, "\x1b[4;", 't'); size && size->size() == 2 && (*size)[0] > 0 && (*size)[1] > 0)
-    found.windowPixels = PixelSize{(*size)[1], (*size)[0]};
-  else if (const auto most = parameters(answers, "\x1b[?2;0;", 'S'); most && most->size() == 2 && (*most)[0] > 0 && (*most)[1] > 0)
-    found.windowPixels = PixelSize{(*most)[0], (*most)[1]};
+  found.windowPixels = sizeIn(parameters(answers, "\x1b[4;", 't'), true);
+  if (!found.windowPixels) found.windowPixels = sizeIn(parameters(answers, "\x1b[?2;0;", 'S'), false);
+  found.cellPixels = sizeIn(parameters(answers, "\x1b[6;", 't'), true);
   return found;
 }
 

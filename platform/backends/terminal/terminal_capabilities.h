@@ -1,7 +1,8 @@
 #pragma once
 // What the terminal can show beyond text: asked once at start-up with the primary device
-// attributes (sixel graphics is attribute 4) and the window's size in pixels (or, where the
-// terminal keeps that to itself, the largest sixel image it takes). A terminal that answers
+// attributes (sixel graphics is attribute 4), the window's and a cell's size in pixels (or, where
+// the terminal keeps those to itself, the largest sixel image it takes, which xterm makes the
+// window's size up to 1000 x 1000). A terminal that answers
 // nothing within the timeout is taken to have neither.
 #include <chrono>
 #include <optional>
@@ -17,13 +18,14 @@ class TerminalSession;
 struct TerminalCapabilities {
   bool sixel = false;
   std::optional<PixelSize> windowPixels;
+  std::optional<PixelSize> cellPixels;  // only where the terminal says it outright
   bool operator==(const TerminalCapabilities&) const = default;
 };
 
 constexpr std::chrono::milliseconds CAPABILITY_TIMEOUT{300};
 
-// The answers as they came in (CSI 4 ; height ; width t, CSI ? 2 ; 0 ; width ; height S, then
-// CSI ? ... c).
+// The answers as they came in (CSI 4 ; height ; width t, CSI 6 ; height ; width t, CSI ? 2 ; 0 ;
+// width ; height S, then CSI ? ... c).
 TerminalCapabilities parseCapabilityAnswers(std::string_view answers);
 // Whether the answers hold the device attributes yet (the last thing asked).
 bool answersComplete(std::string_view answers);

@@ -37,16 +37,20 @@ std::string TerminalDisplay::update(Screen& screen, Adapter adapter, TerminalSiz
   }
   renderGraphicFrame(console_.graphics(), frame_);
   if (!graphics_.sixel) return screen.writer.update(composeGraphicBlocks(console_, frame_, size));
-  if (screen.sixelOn && screen.sixelShown == frame_) return {};
   std::optional<PixelSize> window;
   if (cell) window = PixelSize{cell->width * size.columns, cell->height * size.rows};
   const SixelPlacement placement = sixelPlacementFor(window, size.columns, size.rows);
+  // Where the image stood before, only what changed is drawn again.
+  const bool drawn = screen.sixelOn && screen.sixelPlacement == placement;
+  const int cellHeight = cell && graphics_.cellExact ? cell->height : 0;
+  std::string update = sixelUpdate(drawn ? screen.sixelShown : GraphicFrame{}, frame_, placement, cellHeight);
+  if (update.empty()) return {};
   std::string out = screen.sixelOn ? "" : std::string(CLEAR_AND_HOME);
-  out += "\x1b[" + std::to_string(placement.row + 1) + ';' + std::to_string(placement.column + 1) + 'H';
   screen.sixelOn = true;
   screen.sixelShown = frame_;
+  screen.sixelPlacement = placement;
   screen.writer.invalidate();
-  return out + sixelImage(frame_, placement.size) + "\x1b[H";
+  return out + update + "\x1b[H";
 }
 
 void TerminalDisplay::present() {

@@ -14,10 +14,12 @@
 namespace ks {
 
 // How the graphic modes are drawn: sixel images or block cells. The size of the main terminal's
-// cells in pixels, when it said, places the image after a resize too.
+// cells in pixels, when known, places the image after a resize too; only a size the terminal said
+// outright places images of the changed lines alone.
 struct GraphicsLook {
   bool sixel = false;
   std::optional<PixelSize> cell;
+  bool cellExact = false;
 };
 
 class TerminalDisplay {
@@ -39,6 +41,7 @@ class TerminalDisplay {
   struct Screen {
     PictureWriter writer;
     GraphicFrame sixelShown;
+    SixelPlacement sixelPlacement;
     bool sixelOn = false;
   };
   std::string update(Screen& screen, Adapter adapter, TerminalSize size, std::optional<PixelSize> cell);

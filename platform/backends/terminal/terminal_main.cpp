@@ -70,8 +70,12 @@ GraphicsLook graphicsLookOf(const MachineConfig& config, TerminalSession& sessio
   const TerminalCapabilities capabilities = askTerminal(session);
   look.sixel = config.graphics == TerminalGraphics::Sixel || capabilities.sixel;
   const TerminalSize cells = session.size();
-  if (capabilities.windowPixels && cells.columns > 0 && cells.rows > 0)
+  if (capabilities.cellPixels) {
+    look.cell = capabilities.cellPixels;
+    look.cellExact = true;
+  } else if (capabilities.windowPixels && cells.columns > 0 && cells.rows > 0) {
     look.cell = PixelSize{capabilities.windowPixels->width / cells.columns, capabilities.windowPixels->height / cells.rows};
+  }
   return look;
 }
 

@@ -8,6 +8,7 @@ build=$(cd "${1:-build}" && pwd)
 bash "$here/console_figures.sh" "$build"
 bash "$here/process_figures.sh" "$build"
 bash "$here/demo_figures.sh" "$build"
+bash "$here/video_figures.sh" "$build"
 
 # The Google Benchmark programs (all bench_* in the build folder but the console's own, run above).
 for program in "$build"/bench_*; do

@@ -32,6 +32,10 @@ class BoundedKeyboard : public Keyboard {
     check();
     return keys_.takeTypedAhead();
   }
+  std::optional<std::string> waitWith(InputLine& line, std::optional<std::chrono::milliseconds> timeout) override {
+    check();
+    return keys_.waitWith(line, timeout);
+  }
   void flush() override { keys_.flush(); }
 
  private:

@@ -18,18 +18,18 @@ constexpr int REPEAT[] = {21, 19, 18};
 constexpr int RESUME[] = {9, 18};
 constexpr int FRAME_DIGITS = 5;
 
-enum class Token { StartUp, Opening, Closing, Pause, Repeat, Resume, Sound, Digit, SCode, PCode };
-
 }  // namespace
 
-struct PlayerDecoder::Candidate {
-  Token token;
-  int model;
-  std::vector<int> bytes;  // -1 where a code is no byte: such a sequence never matches
-  int detail = 0;          // the digit, or the Sound
-};
+PlayerDecoder::PlayerDecoder(const VideoDiscTable& table) : table_(table) {
+  for (int state = 0; state <= VIDEO_DISC_ROWS; ++state)
+    byState_.push_back(sequencesFor(state == 0 ? std::nullopt : std::optional<int>(state)));
+}
 
-std::vector<PlayerDecoder::Candidate> PlayerDecoder::candidates() const {
+const std::vector<PlayerDecoder::Candidate>& PlayerDecoder::candidates() const {
+  return byState_[static_cast<std::size_t>(stringModel_.value_or(0))];
+}
+
+std::vector<PlayerDecoder::Candidate> PlayerDecoder::sequencesFor(std::optional<int> stringModel) const {
   std::vector<Candidate> all;
   for (int model = 1; model <= VIDEO_DISC_ROWS; ++model) {
     const auto code = [&](int k) {
@@ -49,11 +49,11 @@ std::vector<PlayerDecoder::Candidate> PlayerDecoder::candidates() const {
     };
     addSequence(Token::StartUp, START_UP);
     addSequence(Token::Opening, OPENING);
-    if (!stringModel_) {
+    if (!stringModel) {
       addSequence(Token::Pause, PAUSE);
       addSequence(Token::Repeat, REPEAT);
       addSequence(Token::Resume, RESUME);
-    } else if (*stringModel_ == model) {
+    } else if (*stringModel == model) {
       for (int s = 0; s < 4; ++s) add(Token::Sound, {SOUND_SELECT, SOUND_OFF + s}, s);
       add(Token::Sound, {SOUND_SELECT, SOUND_SELECT}, static_cast<int>(Sound::Unchanged));
       for (int d = 0; d <= 9; ++d) add(Token::Digit, {BEFORE_DIGIT, d + 1}, d);
@@ -103,7 +103,7 @@ void PlayerDecoder::unknownFirst(std::vector<PlayerCommand>& out) {
 
 void PlayerDecoder::settle(std::vector<PlayerCommand>& out, bool quiet) {
   while (!pending_.empty()) {
-    const std::vector<Candidate> all = candidates();
+    const std::vector<Candidate>& all = candidates();
     const auto startsWith = [&](const Candidate& c, std::size_t n) {
       return c.bytes.size() >= n && std::equal(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n),
                                                c.bytes.begin(), [](std::uint8_t b, int v) { return b == v; });

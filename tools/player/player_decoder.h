@@ -28,7 +28,7 @@ std::string describe(const PlayerCommand& command);
 
 class PlayerDecoder {
  public:
-  explicit PlayerDecoder(const VideoDiscTable& table) : table_(table) {}
+  explicit PlayerDecoder(const VideoDiscTable& table);
 
   // The commands that this byte completes.
   std::vector<PlayerCommand> feed(std::uint8_t byte);
@@ -39,13 +39,22 @@ class PlayerDecoder {
   bool holding() const { return !pending_.empty(); }
 
  private:
-  struct Candidate;
-  std::vector<Candidate> candidates() const;
+  enum class Token { StartUp, Opening, Closing, Pause, Repeat, Resume, Sound, Digit, SCode, PCode };
+  struct Candidate {
+    Token token;
+    int model;
+    std::vector<int> bytes;  // -1 where a code is no byte: such a sequence never matches
+    int detail = 0;          // the digit, or the Sound
+  };
+  // The sequences that may come next: between strings, or inside a string of model 1 or 2.
+  const std::vector<Candidate>& candidates() const;
+  std::vector<Candidate> sequencesFor(std::optional<int> stringModel) const;
   void take(const Candidate& c, std::vector<PlayerCommand>& out);
   void unknownFirst(std::vector<PlayerCommand>& out);
   void settle(std::vector<PlayerCommand>& out, bool quiet);
 
   VideoDiscTable table_;
+  std::vector<std::vector<Candidate>> byState_;  // index: the string's model, 0 between strings
   std::vector<std::uint8_t> pending_;
   std::optional<int> stringModel_;  // inside a string: its model
   std::string digits_;              // the frame number so far

@@ -90,6 +90,12 @@ TEST(TerminalKeyDecoder, SequencesSplitAcrossReads) {
   EXPECT_EQ(keysOf(decoder), std::vector<std::string>{"\x81"});  // ü
 }
 
+TEST(TerminalKeyDecoder, LateAnswersOfTheTerminalAreNoKeys) {
+  // Device attributes, the window's and a cell's size, the largest sixel image; then a key.
+  EXPECT_EQ(decode("\x1b[?63;1;2;4;6;9;15;22c\x1b[4;500;800t\x1b[6;20;10t\x1b[?2;0;480;325S\x1b[>41;379;0cq"),
+            std::vector<std::string>{"q"});
+}
+
 TEST(TerminalKeyDecoder, ALoneEscIsTheEscKeyOnceTheWaitIsOver) {
   KeyDecoder decoder;
   decoder.feed("\x1b");

@@ -9,8 +9,8 @@ namespace ks {
 namespace {
 
 constexpr char ESC = 0x1B;
-// A sequence longer than this is noise, not a key.
-constexpr std::size_t LONGEST_SEQUENCE = 16;
+// A sequence longer than this is noise, not a key (a terminal's device attributes can take 40).
+constexpr std::size_t LONGEST_SEQUENCE = 64;
 // A PC gives NUL and scan code 3 for Ctrl-@, so a NUL byte cannot stand for itself.
 constexpr int SCAN_CTRL_AT = 3;
 constexpr int SCAN_SHIFT_TAB = 15;
@@ -194,6 +194,10 @@ KeyDecoder::Match KeyDecoder::decodeOne(std::string_view bytes, std::size_t& use
   used = end + 1;
   const std::string_view parameters = bytes.substr(2, end - 2);
   const char final = bytes[end];
+  // The terminal's answers to what was asked at start-up (device attributes, sizes, the largest
+  // image), should one come late, are no keys: no key sends a private marker or a 't'.
+  if (!parameters.empty() && (parameters[0] == '?' || parameters[0] == '>')) return Match::Ignored;
+  if (final == 't') return Match::Ignored;
   int number = 0;
   for (const char c : parameters) {
     if (c < '0' || c > '9') break;

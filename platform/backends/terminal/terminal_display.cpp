@@ -17,8 +17,8 @@ TerminalDisplay::TerminalDisplay(const Console& console, TerminalSession& sessio
     : console_(console),
       session_(session),
       graphics_(graphics),
-      main_{PictureWriter(depth, shapes), {}, false},
-      second_{PictureWriter(depth, shapes), {}, false},
+      main_(PictureWriter(depth, shapes)),
+      second_(PictureWriter(depth, shapes)),
       size_(session.size()) {}
 
 // A graphic screen goes out as one sixel image when it changed, or as cells like text; leaving

@@ -39,6 +39,7 @@ class TerminalDisplay {
  private:
   // One terminal: its cells, and the sixel image last sent to it.
   struct Screen {
+    explicit Screen(PictureWriter cells) : writer(cells) {}
     PictureWriter writer;
     GraphicFrame sixelShown;
     SixelPlacement sixelPlacement;

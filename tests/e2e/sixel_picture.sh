@@ -2,8 +2,9 @@
 # A picture in a terminal that draws sixel images: KSPLAY in xterm as a VT340 under Xvfb, on the
 # colour display. The right answer shows a picture of four blocks (brown, green, red and the
 # blue background, palette 0); a screenshot of the xterm window must show each colour where its
-# block stands, and after Enter the text frame again. Skipped without xterm, Xvfb, xdotool or
-# ImageMagick.
+# block stands, and after Enter the text frame again: once as the whole image, once as the lines
+# that changed (the screenshots stay in the build folder, sixel_picture_*.png, to look at).
+# Skipped without xterm, Xvfb, xdotool or ImageMagick.
 # Usage: sixel_picture.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 
@@ -54,17 +55,7 @@ trap 'kill "$xvfb" 2>/dev/null || true; e2e_cleanup' EXIT
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/display")"
 
-xterm -ti vt340 -xrm 'XTerm*allowSendEvents: true' -geometry 80x25+0+0 \
-  -e env KESTRUNE_HOME="$home" "$play" 2>/dev/null &
-term=$!
 window=""
-for _ in $(seq 50); do
-  window=$(xdotool search --pid "$term" 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { fail "xterm did not open a window"; e2e_finish; }
-
 # The colour of the window's pixel at a fraction of its width and height, as rrggbb.
 colour_at() {
   import -window "$window" "$work/shot.png" 2>/dev/null
@@ -95,16 +86,42 @@ wait_colour() {
   fail "the pixel at $1%, $2% of the window is $got, not $3 ($4)"
 }
 
-sleep 1
-xdotool type --window "$window" yes 2>/dev/null
-xdotool key --window "$window" Return 2>/dev/null
-wait_colour 71 71 0000aa "the background, bottom right"
-wait_colour 28 24 aa5500 "brown, top left"
-wait_colour 71 24 00aa00 "green, top right"
-wait_colour 28 71 aa0000 "red, bottom left"
-cp "$work/shot.png" "$build/sixel_picture.png" 2>/dev/null || true
-xdotool key --window "$window" Return 2>/dev/null
-wait_colour 71 24 000000 "the text frame again"
-kill "$term" 2>/dev/null || true
+# KSPLAY in an xterm with these resources: the picture after the answer, then the frame again.
+show_picture() {
+  local name=$1 term
+  shift
+  xterm -ti vt340 -xrm 'XTerm*allowSendEvents: true' "$@" -geometry 80x25+0+0 \
+    -e env KESTRUNE_HOME="$home" "$play" 2>/dev/null &
+  term=$!
+  window=""
+  for _ in $(seq 50); do
+    window=$(xdotool search --pid "$term" 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  if [ -z "$window" ]; then
+    fail "xterm did not open a window ($name)"
+    return
+  fi
+  sleep 1
+  xdotool type --window "$window" yes 2>/dev/null
+  xdotool key --window "$window" Return 2>/dev/null
+  wait_colour 71 71 0000aa "$name: the background, bottom right"
+  wait_colour 28 24 aa5500 "$name: brown, top left"
+  wait_colour 71 24 00aa00 "$name: green, top right"
+  wait_colour 28 71 aa0000 "$name: red, bottom left"
+  # Beside "Press [Enter]" on the picture's last text row.
+  wait_colour 28 93 aa0000 "$name: red, left of the prompt"
+  wait_colour 71 93 0000aa "$name: the background, right of the prompt"
+  cp "$work/shot.png" "$build/sixel_picture_$name.png" 2>/dev/null || true
+  xdotool key --window "$window" Return 2>/dev/null
+  wait_colour 71 24 000000 "$name: the text frame again"
+  kill "$term" 2>/dev/null || true
+}
+
+# xterm as it comes tells its largest image, not its cells: the whole image each time. With its
+# window operations allowed it tells the cells too, and the prompt goes out as the changed lines.
+show_picture whole
+show_picture lines -xrm 'XTerm*allowWindowOps: true'
 
 e2e_finish

@@ -178,12 +178,20 @@ TEST_F(SetupFixture, ToolPrintsWhatItDidAndRefusesAWrongCommandLine) {
   EXPECT_EQ(out.str().rfind("Machine folder " + home.string() + " made", 0), 0u) << out.str();
   EXPECT_EQ(err.str(), "");
   for (std::vector<std::string_view> wrong : std::vector<std::vector<std::string_view>>{
-           {}, {"--bin", "b"}, {"--bin", "b", "--courses"}, {"--bin", "b", "--courses", "c", "--colour", "x"},
+           {"--bin"}, {"--bin", "b", "--courses"}, {"--bin", "b", "--courses", "c", "--colour", "x"},
            {"--bin", "b", "--bin", "b", "--courses", "c"}}) {
     std::ostringstream none, usage;
     EXPECT_EQ(runSetupTool(wrong, none, usage), 2);
     EXPECT_NE(usage.str().find("usage: ks-setup"), std::string::npos);
   }
+}
+
+TEST(SampleCourse, IsTheInstalledOneBesideBinElseTheBuildFolders) {
+  TempFolder place;
+  fs::create_directories(place / "bin");
+  EXPECT_EQ(sampleCourseBeside(place / "bin"), place / "bin" / "courses");
+  fs::create_directories(place / "share" / "kestrune" / "courses");
+  EXPECT_EQ(sampleCourseBeside(place / "bin"), place / "share" / "kestrune" / "courses");
 }
 
 }  // namespace

@@ -17,13 +17,6 @@
 namespace ks::lesson {
 namespace {
 
-constexpr std::string_view USAGE =
-    "usage: kslesson compile SOURCE LESSON.CBT   writes LESSON.CBT and its index LESSON.NDX\n"
-    "       kslesson dump LESSON.CBT [SOURCE]    writes the source of a lesson and its index\n"
-    "                                            (to standard output without SOURCE)\n"
-    "       kslesson check SOURCE LESSON.CBT     the Preparer's check of the lesson the source\n"
-    "                                            makes, against the files beside LESSON.CBT\n";
-
 struct ToolFailure {
   std::string message;
 };
@@ -155,7 +148,7 @@ int runLessonTool(std::span<const std::string_view> args, std::ostream& out, std
     err << "kslesson: " << error.what() << "\n";
     return 1;
   }
-  err << USAGE;
+  err << LESSON_TOOL_USAGE;
   return 2;
 }
 

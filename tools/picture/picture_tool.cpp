@@ -15,15 +15,6 @@
 namespace ks {
 namespace {
 
-constexpr std::string_view USAGE =
-    "usage: ks-picture to-picture IMAGE.png PICTURE [options] [--dither]\n"
-    "       ks-picture to-png PICTURE IMAGE.png [options] [--monitor]\n"
-    "options: --high (640 x 200, two colours; else 320 x 200, four colours),\n"
-    "         --palette 0|1 (green, red, brown or cyan, magenta, white; 1 unless given),\n"
-    "         --background 0-15 (0 unless given)\n"
-    "--dither: ordered dithering instead of the nearest colour alone\n"
-    "--monitor: the PNG stretched to 640 x 480, as the monitor shows the picture\n";
-
 struct Request {
   std::string command;
   std::string from, to;
@@ -63,14 +54,14 @@ std::optional<Request> requestOf(std::span<const std::string_view> args, std::os
     } else if (arg == "--monitor") {
       request.monitor = true;
     } else if (arg.starts_with("--")) {
-      err << "ks-picture: no option " << arg << "\n" << USAGE;
+      err << "ks-picture: no option " << arg << "\n" << PICTURE_TOOL_USAGE;
       return std::nullopt;
     } else {
       files.push_back(arg);
     }
   }
   if (files.size() != 3 || (files[0] != "to-picture" && files[0] != "to-png")) {
-    err << USAGE;
+    err << PICTURE_TOOL_USAGE;
     return std::nullopt;
   }
   request.command = files[0];

@@ -18,6 +18,7 @@
 #include "platform/dos/dos.h"
 #include "platform/error.h"
 #include "platform/machine/machine_config.h"
+#include "programs/command_line.h"
 #include "shared/video_disc_table.h"
 #include "tools/player/disc_player.h"
 #include "tools/player/front_panel.h"
@@ -199,6 +200,10 @@ int run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const ks::ProgramInfo KS_PLAYER{"ks-player", "The video-disc player simulator: answers the presenter on the machine's first serial\n"
+                                                   "port and shows the player's front panel in this terminal; q ends it.",
+                                      USAGE, {"--home", "--link", "--video", "--log"}};
+  if (const auto status = ks::answerCommandLine(KS_PLAYER, argc, argv)) return *status;
   const std::optional<Options> options = parse(argc, argv);
   if (!options) {
     std::cerr << USAGE;

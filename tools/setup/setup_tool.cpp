@@ -2,21 +2,15 @@
 
 #include <iostream>
 #include <optional>
+#include <system_error>
 
 #include "platform/escape_controls.h"
 #include "platform/machine/machine_config.h"
+#include "programs/command_line.h"
 #include "tools/setup/machine_setup.h"
 
 namespace ks::setup {
 namespace {
-
-constexpr std::string_view USAGE =
-    "usage: ks-setup [--home DIR] --bin BUILD_DIR --courses COURSE_DIR\n"
-    "  Makes the machine folder DIR (default: $KESTRUNE_HOME, else ~/.local/share/kestrune):\n"
-    "  drives A and B, A/KSMENU.EXE, A/KSPLAY.EXE, A/KSREP.EXE and A/KSPREP.EXE linked to\n"
-    "  ksmenu, ksplay, ksrep and ksprep of BUILD_DIR, the course in COURSE_DIR copied onto B.\n"
-    "  A machine folder that exists\n"
-    "  is kept as it is; only a missing or broken program link is made again.\n";
 
 std::optional<SetupRequest> parseArguments(std::span<const std::string_view> args) {
   std::optional<std::filesystem::path> home, binaries, courses;
@@ -28,16 +22,24 @@ std::optional<SetupRequest> parseArguments(std::span<const std::string_view> arg
     if (!option || *option || args[i + 1].empty()) return std::nullopt;
     *option = std::filesystem::path(args[i + 1]);
   }
-  if (args.size() % 2 != 0 || !binaries || !courses) return std::nullopt;
-  return SetupRequest{home ? *home : defaultMachineHome(), *binaries, *courses};
+  if (args.size() % 2 != 0) return std::nullopt;
+  // Without --bin and --courses: the programs beside this one and the sample course they came with.
+  const std::filesystem::path programs = binaries ? *binaries : programFolder();
+  return SetupRequest{home ? *home : defaultMachineHome(), programs, courses ? *courses : sampleCourseBeside(programs)};
 }
 
 }  // namespace
 
+std::filesystem::path sampleCourseBeside(const std::filesystem::path& programs) {
+  const std::filesystem::path installed = (programs / ".." / INSTALLED_COURSE).lexically_normal();
+  std::error_code error;
+  return std::filesystem::is_directory(installed, error) ? installed : programs / "courses";
+}
+
 int runSetupTool(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
   std::optional<SetupRequest> request = parseArguments(args);
   if (!request) {
-    err << USAGE;
+    err << SETUP_TOOL_USAGE;
     return 2;
   }
   try {

@@ -1,10 +1,26 @@
 #pragma once
-// The ks-setup program: ks-setup [--home DIR] --bin BUILD_DIR --courses COURSE_DIR
+// The ks-setup program: ks-setup [--home DIR] [--bin DIR] [--courses DIR]
+#include <filesystem>
 #include <iosfwd>
 #include <span>
 #include <string_view>
 
 namespace ks::setup {
+
+// What the program says of its command line when it is wrong, and with --help.
+inline constexpr std::string_view SETUP_TOOL_USAGE =
+    "usage: ks-setup [--home DIR] [--bin DIR] [--courses DIR]\n"
+    "  Makes the machine folder DIR (default: $KESTRUNE_HOME, else ~/.local/share/kestrune):\n"
+    "  drives A and B, A/KSMENU.EXE, A/KSPLAY.EXE, A/KSREP.EXE and A/KSPREP.EXE linked to\n"
+    "  ksmenu, ksplay, ksrep and ksprep of the --bin folder (default: the folder ks-setup is\n"
+    "  in), the course in the --courses folder copied onto B (default: the sample course\n"
+    "  installed with ks-setup, or courses/ beside it in a build folder). A machine folder\n"
+    "  that exists is kept as it is; only a missing or broken program link is made again.\n";
+
+// Where the sample course is installed, from the folder above bin/.
+inline constexpr std::string_view INSTALLED_COURSE = "share/kestrune/courses";
+// The sample course that came with the programs in the folder: installed, or of a build folder.
+std::filesystem::path sampleCourseBeside(const std::filesystem::path& programs);
 
 // args are the words after the program's name. Returns the exit status: 0 done (the machine
 // made or kept), 1 the machine folder could not be made, 2 the command line was wrong.

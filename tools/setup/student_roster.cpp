@@ -14,11 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view USAGE =
-    "usage: ks-roster ROSTER RECORD_FILE\n"
-    "  Writes a course's student record file from a roster: one student a line, the student\n"
-    "  number and then the text kept in the record (up to 20 characters); # starts a comment.\n";
-
 std::string_view trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r");
   if (first == std::string_view::npos) return {};
@@ -109,7 +104,7 @@ void writeRecordFile(const fs::path& roster, const fs::path& recordFile) {
 
 int runRosterTool(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 2) {
-    err << USAGE;
+    err << ROSTER_TOOL_USAGE;
     return 2;
   }
   const fs::path roster(args[0]);

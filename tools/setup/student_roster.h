@@ -20,6 +20,12 @@
 
 namespace ks::setup {
 
+// What the program says of its command line when it is wrong, and with --help.
+inline constexpr std::string_view ROSTER_TOOL_USAGE =
+    "usage: ks-roster ROSTER RECORD_FILE\n"
+    "  Writes a course's student record file from a roster: one student a line, the student\n"
+    "  number and then the text kept in the record (up to 20 characters); # starts a comment.\n";
+
 // A mistake in a roster, with the number of the line (from 1) that holds it.
 class RosterError : public std::runtime_error {
  public:

@@ -55,6 +55,20 @@ void BM_SixelPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_SixelPicture)->ArgsProduct({{0, 1}, {320, 640, 960}})->ArgNames({"noise", "width"});
 
+// The prompt of W E written on the Plough, sent as the changed lines (10 x 20 pixel cells).
+void BM_SixelPrompt(benchmark::State& state) {
+  ks::Console console = pictureConsole(false);
+  const ks::GraphicFrame after = ks::graphicFrame(console.graphics());
+  console.locate(25, 12);
+  console.print(std::string(13, ' '), ks::LineEnd::Stay);
+  const ks::GraphicFrame before = ks::graphicFrame(console.graphics());
+  const ks::SixelPlacement placement{{640, 480}, 0, 8};
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = ks::sixelUpdate(before, after, placement, 20).size();
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SixelPrompt);
+
 void BM_BlockPicture(benchmark::State& state) {
   const ks::Console console = pictureConsole(state.range(0) != 0);
   const ks::GraphicFrame frame = ks::graphicFrame(console.graphics());

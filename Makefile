@@ -28,6 +28,7 @@ programs: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target ks_programs
 
 test: build
+	@bash scripts/install-deps test
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The same tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.

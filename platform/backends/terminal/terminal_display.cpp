@@ -10,6 +10,15 @@ Adapter otherAdapter(Adapter adapter) { return adapter == Adapter::Mono ? Adapte
 
 constexpr std::string_view CLEAR_AND_HOME = "\x1b[?25l\x1b[2J\x1b[H";
 
+// The terminal cleared to the colour around the picture, as the monitor's border shows it: the
+// background in medium resolution, black in high.
+std::string clearAroundPicture(const ColourGraphics& graphics, ColourDepth depth) {
+  const int around = graphics.mode == MEDIUM_RESOLUTION ? graphics.background & 15 : 0;
+  std::string out = "\x1b[0;";
+  appendColourParameters(out, PC_COLOURS[static_cast<std::size_t>(around)], true, depth);
+  return out + "m\x1b[?25l\x1b[2J\x1b[0m";
+}
+
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(const Console& console, TerminalSession& session, ColourDepth depth,
@@ -17,6 +26,7 @@ TerminalDisplay::TerminalDisplay(const Console& console, TerminalSession& sessio
     : console_(console),
       session_(session),
       graphics_(graphics),
+      depth_(depth),
       main_(PictureWriter(depth, shapes)),
       second_(PictureWriter(depth, shapes)),
       size_(session.size()) {}
@@ -40,13 +50,15 @@ std::string TerminalDisplay::update(Screen& screen, Adapter adapter, TerminalSiz
   std::optional<PixelSize> window;
   if (cell) window = PixelSize{cell->width * size.columns, cell->height * size.rows};
   const SixelPlacement placement = sixelPlacementFor(window, size.columns, size.rows);
-  // Where the image stood before, only what changed is drawn again.
-  const bool drawn = screen.sixelOn && screen.sixelPlacement == placement;
+  // Where the image stood before, in the same border, only what changed is drawn again.
+  const bool drawn = screen.sixelOn && screen.sixelPlacement == placement &&
+                     screen.sixelShown.width == frame_.width && screen.sixelBackground == console_.graphics().background;
   const int cellHeight = cell && graphics_.cellExact ? cell->height : 0;
   std::string update = sixelUpdate(drawn ? screen.sixelShown : GraphicFrame{}, frame_, placement, cellHeight);
   if (update.empty()) return {};
-  std::string out = screen.sixelOn ? "" : std::string(CLEAR_AND_HOME);
+  std::string out = drawn ? "" : clearAroundPicture(console_.graphics(), depth_);
   screen.sixelOn = true;
+  screen.sixelBackground = console_.graphics().background;
   screen.sixelShown = frame_;
   screen.sixelPlacement = placement;
   screen.writer.invalidate();

@@ -43,6 +43,7 @@ class TerminalDisplay {
     PictureWriter writer;
     GraphicFrame sixelShown;
     SixelPlacement sixelPlacement;
+    int sixelBackground = 0;
     bool sixelOn = false;
   };
   std::string update(Screen& screen, Adapter adapter, TerminalSize size, std::optional<PixelSize> cell);
@@ -50,6 +51,7 @@ class TerminalDisplay {
   const Console& console_;
   TerminalSession& session_;
   GraphicsLook graphics_;
+  ColourDepth depth_;
   GraphicFrame frame_;
   Screen main_;
   Screen second_;

@@ -33,7 +33,7 @@ TerminalDisplay::TerminalDisplay(const Console& console, TerminalSession& sessio
 
 // A graphic screen goes out as one sixel image when it changed, or as cells like text; leaving
 // the image for text draws every cell again.
-std::string TerminalDisplay::update(Screen& screen, Adapter adapter, TerminalSize size,
+std::string TerminalDisplay::update(Screen& screen, Adapter adapter, TerminalSize size, bool sixel,
                                     std::optional<PixelSize> cell) {
   const bool graphic = adapter == Adapter::Colour && console_.graphics().mode != TEXT_MODE;
   if (!graphic) {
@@ -46,7 +46,7 @@ std::string TerminalDisplay::update(Screen& screen, Adapter adapter, TerminalSiz
     return out + screen.writer.update(composeScreen(console_, adapter, size));
   }
   renderGraphicFrame(console_.graphics(), frame_);
-  if (!graphics_.sixel) return screen.writer.update(composeGraphicBlocks(console_, frame_, size));
+  if (!sixel) return screen.writer.update(composeGraphicBlocks(console_, frame_, size));
   std::optional<PixelSize> window;
   if (cell) window = PixelSize{cell->width * size.columns, cell->height * size.rows};
   const SixelPlacement placement = sixelPlacementFor(window, size.columns, size.rows);
@@ -76,9 +76,10 @@ void TerminalDisplay::present() {
     invalidate();
   }
   const Adapter active = console_.activeAdapter();
-  session_.write(update(main_, active, size_, graphics_.cell));
+  session_.write(update(main_, active, size_, graphics_.sixel, graphics_.cell));
+  // The second terminal is never asked what it draws: blocks show everywhere.
   if (session_.hasSecond())
-    session_.writeSecond(update(second_, otherAdapter(active), session_.secondSize(), std::nullopt));
+    session_.writeSecond(update(second_, otherAdapter(active), session_.secondSize(), false, std::nullopt));
   shownGeneration_ = console_.generation();
   everShown_ = true;
 }

@@ -46,7 +46,7 @@ class TerminalDisplay {
     int sixelBackground = 0;
     bool sixelOn = false;
   };
-  std::string update(Screen& screen, Adapter adapter, TerminalSize size, std::optional<PixelSize> cell);
+  std::string update(Screen& screen, Adapter adapter, TerminalSize size, bool sixel, std::optional<PixelSize> cell);
 
   const Console& console_;
   TerminalSession& session_;

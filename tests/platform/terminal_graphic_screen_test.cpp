@@ -199,6 +199,9 @@ TEST(TerminalBlocks, ThePictureFillsA4To3AreaOfHalfCells) {
   // A wide terminal keeps 4:3; a narrow one gives up rows.
   EXPECT_EQ(blockAreaOf({200, 30}).columns, 80);
   EXPECT_EQ(blockAreaOf({200, 30}).left, 60);
+  // A terminal of no size at all gets nothing drawn, but no fault either.
+  EXPECT_EQ(composeGraphicBlocks(console, frame, {0, 0}).cells.size(), 0u);
+  EXPECT_EQ(composeGraphicBlocks(console, frame, {1, 1}).cells.size(), 1u);
   const BlockArea narrow = blockAreaOf({40, 25});
   EXPECT_EQ(narrow.columns, 40);
   EXPECT_EQ(narrow.rows, 15);

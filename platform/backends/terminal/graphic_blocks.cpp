@@ -87,8 +87,8 @@ Picture composeGraphicBlocks(const Console& console, const GraphicFrame& frame, 
   const std::uint8_t paper = graphics.mode == MEDIUM_RESOLUTION ? static_cast<std::uint8_t>(graphics.background & 15) : 0;
   const Rgb border = PC_COLOURS[paper];
   Picture picture(size, PictureCell{U' ', CellLook{border, border}});
-  if (frame.width == 0) return picture;
   const BlockArea area = blockAreaOf(size);
+  if (frame.width == 0 || area.rows <= 0 || area.columns <= 0) return picture;
   for (int row = 0; row < area.rows; ++row)
     for (int column = 0; column < area.columns; ++column) {
       const Rgb top = PC_COLOURS[sample(frame, area, column, 2 * row, paper)];

@@ -47,6 +47,9 @@ fuzz:
 	@cmake --build $(FUZZ) -j $(JOBS) --target fuzzers
 	@bash tests/fuzz/run.sh $(FUZZ) $(FUZZ_RUNS) $(FUZZ_SECONDS)
 
+# SCREEN=window shows the displays in desktop windows (the monitor process ks-monitor) instead
+# of the terminal, for this run only; machine.conf's `screen` key does it for good.
+SCREEN ?=
 # Makes the machine folder when it is missing (an existing one is kept as it is), then starts
 # KSMENU there; while a program is not built yet, says so and starts what there is. Ctrl-C
 # ends the program, not make (scripts/foreground).
@@ -54,7 +57,7 @@ run: programs
 	@$(BUILD)/ks-setup --home "$(KESTRUNE_HOME)" --bin "$(abspath $(BUILD))" --courses "$(abspath $(BUILD))/courses"
 	@[ -x "$(BUILD)/ksplay" ] || echo "KSPLAY, the presenter, is not built yet: KSMENU cannot start a lesson."
 	@if [ -x "$(BUILD)/ksmenu" ]; then \
-	  cd "$(KESTRUNE_HOME)" && exec bash "$(CURDIR)/scripts/foreground" "$(KESTRUNE_HOME)/A/KSMENU.EXE"; \
+	  cd "$(KESTRUNE_HOME)" && KESTRUNE_SCREEN="$(SCREEN)" exec bash "$(CURDIR)/scripts/foreground" "$(KESTRUNE_HOME)/A/KSMENU.EXE"; \
 	elif [ -x "$(BUILD)/ks-console-demo" ]; then \
 	  echo "KSMENU, the front end, is not built yet: starting the console demo instead."; \
 	  exec bash scripts/foreground "$(BUILD)/ks-console-demo"; \

@@ -172,6 +172,23 @@ constexpr Key KEYS[] = {
        }
        return std::nullopt;
      }},
+    {"screen",
+     [](Setting& s) -> std::optional<std::string> {
+       std::string v = lower(s.value);
+       if (v == "terminal") s.config.screen = ScreenKind::Terminal;
+       else if (v == "window") s.config.screen = ScreenKind::Window;
+       else return "terminal or window";
+       return std::nullopt;
+     }},
+    {"mono_phosphor",
+     [](Setting& s) -> std::optional<std::string> {
+       std::string v = lower(s.value);
+       if (v == "green") s.config.monoPhosphor = MonoPhosphor::Green;
+       else if (v == "amber") s.config.monoPhosphor = MonoPhosphor::Amber;
+       else if (v == "white") s.config.monoPhosphor = MonoPhosphor::White;
+       else return "green, amber or white";
+       return std::nullopt;
+     }},
 };
 
 [[noreturn]] void fail(const std::filesystem::path& file, int line, const std::string& message) {
@@ -272,7 +289,15 @@ std::optional<std::string> readMachineFile(const std::filesystem::path& file) {
 
 MachineConfig loadMachineConfig(const std::filesystem::path& home) {
   const std::optional<std::string> text = readMachineFile(home / CONFIG_FILE);
-  return parseMachineConfig(text ? *text : std::string_view{}, home);
+  MachineConfig config = parseMachineConfig(text ? *text : std::string_view{}, home);
+  // KESTRUNE_SCREEN picks the screen for one sitting (make run SCREEN=window) without editing
+  // the machine's file; anything but its two words leaves the file's choice.
+  if (const char* screen = std::getenv("KESTRUNE_SCREEN"); screen) {
+    const std::string word = lower(screen);
+    if (word == "terminal") config.screen = ScreenKind::Terminal;
+    if (word == "window") config.screen = ScreenKind::Window;
+  }
+  return config;
 }
 
 }  // namespace ks

@@ -17,6 +17,8 @@ enum class AudioKind { Sdl, Wav, None };
 // How a terminal shows the colour adapter's graphic modes: sixel images where the terminal says
 // it can draw them (auto), or always sixel, or always Unicode blocks in true colour.
 enum class TerminalGraphics { Auto, Sixel, Blocks };
+enum class ScreenKind { Terminal, Window };
+enum class MonoPhosphor { Green, Amber, White };
 
 struct MachineConfig {
   std::filesystem::path home;                  // the machine folder
@@ -33,6 +35,8 @@ struct MachineConfig {
   std::filesystem::path wavPath;                // audio = wav:PATH
   TerminalGraphics graphics = TerminalGraphics::Auto;
   Adapter initialDisplay = Adapter::Mono;       // mono when fitted, else colour
+  ScreenKind screen = ScreenKind::Terminal;     // window: the monitor process's desktop windows
+  MonoPhosphor monoPhosphor = MonoPhosphor::Green;
 };
 
 // A machine.conf or bios that cannot be used: malformed (the message names the file and the line)

@@ -40,6 +40,12 @@ constexpr std::string_view INITIAL_MACHINE_CONF =
     "\n"
     "# Pictures of the colour display in a terminal: sixel images where the terminal can draw\n"
     "# them (auto asks it), or Unicode blocks in true colour.\n"
-    "# graphics = auto\n";
+    "# graphics = auto\n"
+    "\n"
+    "# Where the displays are shown: terminal, or window (a desktop window for each display,\n"
+    "# held by the monitor process ks-monitor so that it stays up from one program to the next).\n"
+    "# The monochrome window's phosphor: green, amber or white.\n"
+    "# screen = terminal\n"
+    "# mono_phosphor = green\n";
 
 }  // namespace ks::setup

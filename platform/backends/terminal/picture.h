@@ -3,7 +3,7 @@
 // from an adapter's screen and compared with the last one shown, so only changes are sent.
 #include <vector>
 
-#include "platform/backends/terminal/cell_look.h"
+#include "platform/console/cell_look.h"
 
 namespace ks {
 

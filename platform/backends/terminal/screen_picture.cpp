@@ -56,13 +56,6 @@ std::vector<std::string> wrapWords(std::string_view text, int width) {
 
 }  // namespace
 
-PictureShift shiftOf(std::uint8_t horizontalSync, std::uint8_t verticalSync) {
-  PictureShift shift;
-  if (horizontalSync != 0) shift.columns = CENTRE_HORIZONTAL_SYNC - horizontalSync;
-  if (verticalSync != 0) shift.rows = CENTRE_VERTICAL_SYNC - verticalSync;
-  return shift;
-}
-
 CursorLook cursorLookOf(int start, int stop, int cellLines) {
   const int lines = stop >= start ? stop - start + 1 : cellLines;
   return lines * 4 > cellLines ? CursorLook::Block : CursorLook::Underline;

@@ -6,21 +6,9 @@
 
 #include "platform/backends/terminal/picture.h"
 #include "platform/console/console.h"
+#include "platform/console/crt_centring.h"
 
 namespace ks {
-
-// The centring values the programs treat as the middle (registers 2 and 7 of the CRT
-// controller). Each step away moves the picture one character cell: a lower horizontal value
-// moves it right, a lower vertical value moves it down, as on the monitor. A register never
-// written (0) leaves the picture in the middle.
-constexpr int CENTRE_HORIZONTAL_SYNC = 44;
-constexpr int CENTRE_VERTICAL_SYNC = 28;
-
-struct PictureShift {
-  int columns = 0;  // to the right
-  int rows = 0;     // down
-};
-PictureShift shiftOf(std::uint8_t horizontalSync, std::uint8_t verticalSync);
 
 // The scan lines of a character cell on each adapter, for the cursor's shape.
 constexpr int MONO_CELL_LINES = 14;

@@ -1,4 +1,4 @@
-#include "platform/backends/terminal/cell_look.h"
+#include "platform/console/cell_look.h"
 
 namespace ks {
 namespace {

@@ -1,7 +1,10 @@
-// Build step: the 8 x 8 font that the colour adapter's graphic modes draw text with, taken from a
-// console font of the Linux console (PSF 1 or 2, with its Unicode table) and put in code page
-// 437 order. Reads the font on standard input and writes a C++ source of the table.
+// Build step: the PC's fonts taken from a console font of the Linux console (PSF 1 or 2, with its
+// Unicode table) and put in code page 437 order: the 8 x 8 font that the colour adapter draws
+// text with (in its graphic modes, and in the colour window), and the 8 x 14 one of the
+// monochrome window. Reads the font on standard input and writes a C++ source of the table.
+// The argument is the glyphs' height, 8 (the default) or 14.
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -14,7 +17,7 @@
 
 namespace {
 
-constexpr int GLYPH_BYTES = 8;
+std::size_t GLYPH_BYTES = 8;  // the height asked for: one byte a line
 
 // Shapes a console font may hold under a neighbouring code point: the pointers of 10h and 11h
 // (the Enter picture needs 11h).
@@ -58,7 +61,7 @@ char32_t utf8At(const std::vector<std::uint8_t>& b, std::size_t& at) {
 bool readPsf2(const std::vector<std::uint8_t>& b, Font& font) {
   if (b.size() < 32 || dword(b, 0) != 0x864AB572) return false;
   const std::size_t header = dword(b, 8), flags = dword(b, 12), count = dword(b, 16), size = dword(b, 20);
-  if (dword(b, 24) != 8 || dword(b, 28) != 8 || size != GLYPH_BYTES || !(flags & 1) || b.size() < header + count * size)
+  if (dword(b, 24) != GLYPH_BYTES || dword(b, 28) != 8 || size != GLYPH_BYTES || !(flags & 1) || b.size() < header + count * size)
     return false;
   for (std::size_t g = 0; g < count; ++g)
     font.glyphs.emplace_back(b.begin() + header + g * size, b.begin() + header + (g + 1) * size);
@@ -77,17 +80,23 @@ bool readPsf2(const std::vector<std::uint8_t>& b, Font& font) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) GLYPH_BYTES = static_cast<std::size_t>(std::atoi(argv[1]));
+  if (GLYPH_BYTES != 8 && GLYPH_BYTES != 14) {
+    std::cerr << "ks-font: the height is 8 or 14\n";
+    return 2;
+  }
+  const std::string size = "8x" + std::to_string(GLYPH_BYTES), name = "FONT_8X" + std::to_string(GLYPH_BYTES);
   std::freopen(nullptr, "rb", stdin);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
   Font font;
   if (!readPsf1(bytes, font) && !readPsf2(bytes, font)) {
-    std::cerr << "ks-font8x8: not an 8 x 8 console font with a Unicode table\n";
+    std::cerr << "ks-font: not an " << size << " console font with a Unicode table\n";
     return 1;
   }
   std::cout << "// Made at build time from a console font of the Linux console by tools/font.\n"
-               "#include \"platform/console/font_8x8.h\"\n\nnamespace ks {\n\n"
-               "const std::array<std::array<std::uint8_t, 8>, 256> FONT_8X8 = {{\n";
+            << "#include \"platform/console/font_" << size << ".h\"\n\nnamespace ks {\n\n"
+            << "const std::array<std::array<std::uint8_t, " << GLYPH_BYTES << ">, 256> " << name << " = {{\n";
   int missing = 0;
   for (int code = 0; code < 256; ++code) {
     char32_t wanted = code == 0 ? U' ' : ks::CP437_GLYPHS[static_cast<std::size_t>(code)];
@@ -101,9 +110,9 @@ int main() {
       ++missing;
     }
     std::cout << "    {{";
-    for (int i = 0; i < GLYPH_BYTES; ++i) {
+    for (std::size_t i = 0; i < GLYPH_BYTES; ++i) {
       char hex[8];
-      std::snprintf(hex, sizeof hex, "0x%02X", glyph[static_cast<std::size_t>(i)]);
+      std::snprintf(hex, sizeof hex, "0x%02X", glyph[i]);
       std::cout << hex << (i + 1 < GLYPH_BYTES ? ", " : "");
     }
     std::cout << "}},\n";
@@ -111,6 +120,6 @@ int main() {
   std::cout << "}};\n\n}  // namespace ks\n";
   // The VGA8 fonts lack a few rare signs (the peseta, the reversed not, infinity, intersection and
   // identity); those cells are drawn blank.
-  if (missing > 5) std::cerr << "ks-font8x8: " << missing << " characters of code page 437 are not in the font\n";
+  if (missing > 5) std::cerr << "ks-font: " << missing << " characters of code page 437 are not in the font\n";
   return 0;
 }

@@ -1,0 +1,207 @@
+#include "platform/backends/terminal/screen_host.h"
+
+#include <poll.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string_view>
+#include <thread>
+
+#include "platform/backends/terminal/terminal_capabilities.h"
+#include "platform/escape_controls.h"
+#include "platform/program_end.h"
+
+namespace ks {
+namespace {
+
+std::string_view environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// The second terminal if machine.conf names one; a device that cannot be opened is reported and
+// the program goes on with one terminal, as a PC goes on with its second monitor switched off.
+int secondTerminalOf(const MachineConfig& config) {
+  if (config.secondTerminal.empty()) return -1;
+  try {
+    return openSecondTerminal(config.secondTerminal);
+  } catch (const std::runtime_error& e) {
+    std::cerr << escapeControls(e.what()) << '\n';
+    return -1;
+  }
+}
+
+// Sixel images where the terminal draws them (or machine.conf says so), else block cells.
+GraphicsLook graphicsLookOf(const MachineConfig& config, TerminalSession& session) {
+  GraphicsLook look;
+  if (config.graphics == TerminalGraphics::Blocks) return look;
+  const TerminalCapabilities capabilities = askTerminal(session);
+  look.sixel = config.graphics == TerminalGraphics::Sixel || capabilities.sixel;
+  const TerminalSize cells = session.size();
+  if (capabilities.cellPixels) {
+    look.cell = capabilities.cellPixels;
+    look.cellExact = true;
+  } else if (capabilities.windowPixels && cells.columns > 0 && cells.rows > 0) {
+    look.cell = PixelSize{capabilities.windowPixels->width / cells.columns, capabilities.windowPixels->height / cells.rows};
+  }
+  return look;
+}
+
+}  // namespace
+
+struct ScreenHost::TerminalParts {
+  TerminalSession session;
+  TerminalDisplay display;
+  TerminalKeyboard keyboard;
+
+  TerminalParts(const Console& console, const MachineConfig& config)
+      : session(secondTerminalOf(config), environment("TERM") == "linux"),
+        display(console, session, colourDepthFor(environment("COLORTERM"), environment("TERM")),
+                environment("TERM") == "linux" ? CursorShapes::LinuxConsole : CursorShapes::Decscusr,
+                graphicsLookOf(config, session)),
+        keyboard(session, display) {}
+};
+
+ScreenHost::ScreenHost(const Console& console, const MachineConfig& config) : console_(console), config_(config) {
+  if (config.screen == ScreenKind::Window) {
+    try {
+      window_ = std::make_unique<WindowScreen>(console, config);
+      windowKeys_ = std::make_unique<WindowKeyboard>(*window_);
+      return;
+    } catch (const monitor::MonitorUnavailable& e) {
+      std::cerr << escapeControls(e.what()) << "; going on in the terminal\n";
+    }
+  }
+  takeTerminal();
+}
+
+ScreenHost::~ScreenHost() = default;
+
+TerminalSession* ScreenHost::session() { return terminal_ ? &terminal_->session : nullptr; }
+
+void ScreenHost::takeTerminal() { terminal_ = std::make_unique<TerminalParts>(console_, config_); }
+
+void ScreenHost::fallBack(const std::string& why) {
+  window_.reset();
+  windowKeys_.reset();
+  try {
+    takeTerminal();
+  } catch (const std::runtime_error&) {
+    throw MonitorGone(why + ", and there is no terminal to go on in");
+  }
+  terminal_->display.invalidate();
+}
+
+void ScreenHost::checkInterrupt() {
+  if (terminal_ && terminal_->session.signals().interruptSignal() != 0) throw ProgramInterrupted{};
+}
+
+void ScreenHost::present() {
+  if (window_) {
+    try {
+      window_->present();
+      return;
+    } catch (const monitor::MonitorLost& e) {
+      fallBack(e.what());
+    }
+  }
+  checkInterrupt();
+  terminal_->display.present();
+}
+
+void ScreenHost::presentIfChanged() {
+  if (window_) {
+    present();
+    return;
+  }
+  terminal_->display.presentIfChanged();
+}
+
+void ScreenHost::sleep(std::chrono::milliseconds duration) {
+  const auto deadline = std::chrono::steady_clock::now() + duration;
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    if (!terminal_) {
+      std::this_thread::sleep_for(left);
+      continue;
+    }
+    // In the terminal a pause sleeps on the signals' wake-up pipe: an interrupt ends it at once,
+    // a resize redraws.
+    TerminalSignals& signals = terminal_->session.signals();
+    pollfd wake{signals.wakeFd(), POLLIN, 0};
+    if (::poll(&wake, 1, static_cast<int>(left.count())) <= 0) continue;
+    signals.drainWake();
+    checkInterrupt();
+    terminal_->display.present();
+  }
+}
+
+void ScreenHost::ring() {
+  if (terminal_) terminal_->display.ring();
+}
+
+void ScreenHost::beforeStart() {
+  if (window_) {
+    present();
+    if (window_) return;
+  }
+  terminal_->session.giveBack();
+}
+
+bool ScreenHost::soundInWindow(std::span<const Tone> tones) {
+  if (!window_) return false;
+  try {
+    window_->sound(tones);
+    return true;
+  } catch (const monitor::MonitorLost& e) {
+    fallBack(e.what());
+    return false;
+  }
+}
+
+std::optional<std::string> ScreenHost::poll() {
+  if (windowKeys_) {
+    try {
+      return windowKeys_->poll();
+    } catch (const monitor::MonitorLost& e) {
+      fallBack(e.what());
+    }
+  }
+  return terminal_->keyboard.poll();
+}
+
+std::optional<std::string> ScreenHost::wait(std::optional<std::chrono::milliseconds> timeout) {
+  const auto started = std::chrono::steady_clock::now();
+  if (windowKeys_) {
+    try {
+      return windowKeys_->wait(timeout);
+    } catch (const monitor::MonitorLost& e) {
+      fallBack(e.what());
+    }
+  }
+  if (timeout) {
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    return terminal_->keyboard.wait(std::max(*timeout - spent, std::chrono::milliseconds(0)));
+  }
+  return terminal_->keyboard.wait(std::nullopt);
+}
+
+void ScreenHost::flush() {
+  if (windowKeys_) {
+    try {
+      windowKeys_->flush();
+      return;
+    } catch (const monitor::MonitorLost& e) {
+      fallBack(e.what());
+    }
+  }
+  terminal_->keyboard.flush();
+}
+
+std::optional<std::string> ScreenHost::takeTypedAhead() {
+  if (windowKeys_) return poll();
+  return terminal_->keyboard.takeTypedAhead();
+}
+
+}  // namespace ks

@@ -1,0 +1,124 @@
+// ks-monitor: the PC's monitors as desktop windows, and its speaker. The programs start it
+// when machine.conf says screen = window and none answers on the machine folder's socket; it
+// outlives them, so that the windows stay up while one program starts the other, and ends when
+// no program has had its windows for a while, or when its window is closed.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/audio/sdl_audio_out.h"
+#include "platform/escape_controls.h"
+#include "tools/monitor/monitor_server.h"
+#include "tools/monitor/monitor_windows.h"
+
+namespace {
+
+constexpr int DEFAULT_IDLE_SECONDS = 5;
+constexpr std::uint64_t LONGEST_WAIT_MS = 1000;
+
+struct Options {
+  std::filesystem::path home;
+  int readyFd = -1;
+  int idleSeconds = DEFAULT_IDLE_SECONDS;
+};
+
+std::optional<Options> parse(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string_view name = argv[i];
+    const char* value = argv[i + 1];
+    if (name == "--home") options.home = value;
+    else if (name == "--ready-fd") options.readyFd = std::atoi(value);
+    else if (name == "--idle-seconds") options.idleSeconds = std::max(1, std::atoi(value));
+    else return std::nullopt;
+  }
+  if (options.home.empty() || argc % 2 == 0) return std::nullopt;
+  return options;
+}
+
+// The word the program that started the monitor waits for.
+void tell(int fd, const std::string& word) {
+  if (fd < 0) return;
+  [[maybe_unused]] const ssize_t written = ::write(fd, word.data(), word.size());
+  ::close(fd);
+}
+
+std::uint64_t now() { return SDL_GetTicks64(); }
+
+int run(const Options& options) {
+  using namespace ks::monitor;
+  std::optional<MonitorWindows> windows;
+  try {
+    windows.emplace();
+  } catch (const std::exception& e) {
+    tell(options.readyFd, e.what());
+    return 1;
+  }
+  const Uint32 wakeEvent = SDL_RegisterEvents(1);
+  std::optional<MonitorServer> server;
+  try {
+    server.emplace(options.home, [wakeEvent] {
+      SDL_Event event{};
+      event.type = wakeEvent;
+      SDL_PushEvent(&event);
+    });
+  } catch (const ServerError& e) {
+    tell(options.readyFd, e.what());
+    return 1;
+  }
+  tell(options.readyFd, "ok");
+  SDL_StartTextInput();
+  ks::SdlAudioOut speaker;
+  const auto idleLimit = std::chrono::seconds(options.idleSeconds);
+
+  for (;;) {
+    std::uint64_t wait = LONGEST_WAIT_MS;
+    if (const auto blink = windows->untilBlink(now())) wait = std::min(wait, *blink);
+    SDL_Event event;
+    bool closed = false;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait))) {
+      do {
+        const WindowInput input = windows->handle(event);
+        for (const std::string& key : input.keys) server->send(KeyPress{key});
+        closed = closed || input.closed;
+      } while (SDL_PollEvent(&event));
+    }
+    if (closed) {
+      server->send(Closed{});
+      return 0;
+    }
+    for (Message& message : server->take()) {
+      if (const auto* hello = std::get_if<Hello>(&message)) {
+        try {
+          windows->fit(hello->displays, hello->phosphor);
+        } catch (const std::exception&) {
+          return 1;
+        }
+      } else if (const auto* tones = std::get_if<ToneList>(&message)) {
+        speaker.play(tones->tones, {});
+      } else {
+        windows->update(message);
+      }
+    }
+    windows->draw(now());
+    if (server->idleFor() >= idleLimit) return 0;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<Options> options = parse(argc, argv);
+  if (!options) {
+    std::cerr << "usage: ks-monitor --home MACHINE-FOLDER [--ready-fd FD] [--idle-seconds N]\n";
+    return 2;
+  }
+  return run(*options);
+}

@@ -21,6 +21,8 @@ class SerialPort : public InputLine {
   // that is open already closes it first.
   virtual void open() = 0;
   virtual void close() = 0;
+  // False also once the line's other end has gone for good (a player simulator that ended):
+  // only a new open can reach the player again.
   virtual bool isOpen() const = 0;
   // Sends one byte, waiting at most SERIAL_READY_TIMEOUT for the line to take it (24 otherwise).
   virtual void write(std::uint8_t byte) = 0;

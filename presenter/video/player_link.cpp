@@ -140,8 +140,12 @@ bool openPort(Presenter& p) {
 bool openPlayerLink(Presenter& p) {
   VideoState& video = p.video;
   if (video.linkOpen == "y") {
-    if (p.pc.serial && p.pc.serial->isOpen()) return true;
-    // A course chain that failed closed the port behind the link's back: open it again, but the
+    SerialPort* line = p.pc.serial;
+    // A look at the line finds out whether its other end is still there.
+    if (line) line->inputWaiting();
+    if (line && line->isOpen()) return true;
+    // The port was closed behind the link's back (a course chain that failed), or the player's
+    // end of the line went away (a player simulator started again): open it again, but the
     // player had its start-up sequence already.
     if (!openPort(p)) return false;
     emptyLine(*p.pc.serial);

@@ -25,6 +25,12 @@ frame question
 26|V:SKYTURN
 29|That was the sky turning around the Pole Star.
 gen
+frame question
+1|Once more, from the start?
+16|yes
+26|V:SKYTURN
+29|Twice now.
+gen
 frame text
 1|The end.
 eof
@@ -78,5 +84,22 @@ got=$(od -An -c "$work/received")
 tmx send-keys -t player:0 q
 for _ in $(seq 50); do [ -e "$home/COM1" ] || [ -L "$home/COM1" ] || break; sleep 0.1; done
 [ -L "$home/COM1" ] && fail "the link COM1 is still there after ks-player ended"
+
+# A player started again on a new line: the next video frame opens the port again and plays,
+# without a second start-up sequence; S skips the segment.
+e2e_session player2 "exec '$player' --home '$home' --log '$work/received2'"
+wait_for "linked at $home/COM1" player2:0
+e2e_pane=lesson:0
+keys Enter
+wait_for "Once more, from the start?"
+keys yes Enter
+wait_for "PLAYING  to frame 01380" player2:0
+expect_row 21 " Press Space Bar to Start/Stop Video"
+keys s
+wait_for "Twice now."
+expect_row 21 ""
+expected=$(printf 'KNOEFD''L0L1L2L0L0''GFD''L0L1L3L8L0''JFD''98PQQQKKMRH''KI' | od -An -c)
+got=$(od -An -c "$work/received2")
+[ "$got" = "$expected" ] || fail "the second player received$got, not$expected"
 
 e2e_finish

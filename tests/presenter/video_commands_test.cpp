@@ -276,15 +276,24 @@ TEST(VideoCommands, AStartUpThatFailsCountsTheLinkOpenAndIsNotSentAgain) {
   EXPECT_EQ(v.sent(), OPENING + frame("01234") + S_BOTH + CLOSING);
 }
 
-TEST(VideoCommands, APortClosedByAFailedChainIsOpenedAgainWithoutTheStartUp) {
-  VideoMachine v;
-  v.file("CLIP.KSV", {"M 1", "S 1234"});
-  v.run("");
-  v.serial().close();
-  v.serial().forgetSent();
-  v.run("");
-  EXPECT_EQ(v.serial().opens(), 2);
-  EXPECT_EQ(v.sent(), OPENING + frame("01234") + S_BOTH + CLOSING);
+// A port closed by a failed chain, or a line whose player end went away (the simulator started
+// again), is opened again by the next file.
+TEST(VideoCommands, APortThatIsNoLongerOpenIsOpenedAgainWithoutTheStartUp) {
+  for (bool chain : {true, false}) {
+    SCOPED_TRACE(chain ? "closed by a chain" : "hung up");
+    VideoMachine v;
+    v.file("CLIP.KSV", {"M 1", "S 1234"});
+    v.run("");
+    if (chain) {
+      v.serial().close();
+    } else {
+      v.serial().hangUp();
+    }
+    v.serial().forgetSent();
+    v.run("");
+    EXPECT_EQ(v.serial().opens(), 2);
+    EXPECT_EQ(v.sent(), OPENING + frame("01234") + S_BOTH + CLOSING);
+  }
 }
 
 // A write that fails while a string goes out, and a ks.vid code that is no byte, are errors the

@@ -39,11 +39,13 @@ void HeadlessSerialPort::open() {
     throw SystemError(ERR_DEVICE_TIMEOUT, "the player is not ready");
   }
   open_ = true;
+  hungUp_ = false;
   ++opens_;
 }
 
 void HeadlessSerialPort::write(std::uint8_t byte) {
   if (!open_) throw SystemError(ERR_BAD_FILE_NUMBER, "the serial port is not open");
+  if (hungUp_) throw SystemError(ERR_DEVICE_IO, "the player has gone");
   if (writesLeft_) {
     if (*writesLeft_ == 0) {
       if (failuresLeft_ && (*failuresLeft_)-- == 1) writesLeft_.reset();

@@ -30,6 +30,8 @@ class HeadlessSerialPort : public SerialPort {
   // switched off never raises its ready signals, and the open raises 24 after its wait.
   void setDevicePresent(bool present) { devicePresent_ = present; }
   void setPlayerReady(bool ready) { playerReady_ = ready; }
+  // The player's end of the line goes away: the port is no longer open and writes raise 57.
+  void hangUp() { hungUp_ = true; }
   // The writes after the next n succeed no more (or only `failing` of them fail): each raises 24
   // after its wait.
   void failWritesAfter(std::size_t n, std::optional<std::size_t> failing = std::nullopt) {
@@ -52,7 +54,7 @@ class HeadlessSerialPort : public SerialPort {
 
   void open() override;
   void close() override { open_ = false; }
-  bool isOpen() const override { return open_; }
+  bool isOpen() const override { return open_ && !hungUp_; }
   void write(std::uint8_t byte) override;
   std::optional<std::uint8_t> read() override;
   bool inputWaiting() override;
@@ -71,6 +73,7 @@ class HeadlessSerialPort : public SerialPort {
   std::optional<std::size_t> writesLeft_;
   std::optional<std::size_t> failuresLeft_;
   bool open_ = false;
+  bool hungUp_ = false;
   int opens_ = 0;
   std::deque<Arrival> arrivals_;  // in the order they arrive
   std::vector<SentByte> sent_;

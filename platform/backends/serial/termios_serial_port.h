@@ -23,7 +23,7 @@ class TermiosSerialPort : public SerialPort {
 
   void open() override;
   void close() override;
-  bool isOpen() const override { return fd_ >= 0; }
+  bool isOpen() const override { return fd_ >= 0 && !hungUp_; }
   void write(std::uint8_t byte) override;
   std::optional<std::uint8_t> read() override;
   bool inputWaiting() override;

@@ -171,6 +171,17 @@ std::optional<std::string> ScreenHost::poll() {
   return terminal_->keyboard.poll();
 }
 
+std::optional<std::string> ScreenHost::waitWith(InputLine& line, std::optional<std::chrono::milliseconds> timeout) {
+  if (windowKeys_) {
+    try {
+      return windowKeys_->waitWith(line, timeout);
+    } catch (const monitor::MonitorLost& e) {
+      fallBack(e.what());
+    }
+  }
+  return terminal_->keyboard.waitWith(line, timeout);
+}
+
 std::optional<std::string> ScreenHost::wait(std::optional<std::chrono::milliseconds> timeout) {
   const auto started = std::chrono::steady_clock::now();
   if (windowKeys_) {

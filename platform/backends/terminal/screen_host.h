@@ -50,6 +50,8 @@ class ScreenHost : public Keyboard {
 
   std::optional<std::string> poll() override;
   std::optional<std::string> wait(std::optional<std::chrono::milliseconds> timeout) override;
+  // In the terminal it sleeps on the keys and the line together.
+  std::optional<std::string> waitWith(InputLine& line, std::optional<std::chrono::milliseconds> timeout) override;
   void flush() override;
   std::optional<std::string> takeTypedAhead() override;
 

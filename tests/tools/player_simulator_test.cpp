@@ -3,6 +3,7 @@
 // a segment reaches its frame, and the commands mpv receives on its IPC socket.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -15,6 +16,7 @@
 #include "tools/player/disc_player.h"
 #include "tools/player/mpv_link.h"
 #include "tools/player/player_decoder.h"
+#include "tools/player/player_line.h"
 #include "tools/setup/player_simulator_codes.h"
 
 namespace ks::player {
@@ -177,6 +179,34 @@ TEST(MpvLink, ThePlayersCommandsBecomeMpvsSeekPauseMuteAndPan) {
                              R"({"command":["set_property","mute",false]})",
                              R"({"command":["set_property","mute",true]})",
                          }));
+}
+
+// The line is linked where com1 points, over an old link but never over a real file, and the
+// link goes with the player; bytes written at the presenter's end come out at the player's.
+TEST(PlayerLine, IsLinkedAtCom1AndTakesOnlyItsOwnLinkAway) {
+  test::TempFolder place;
+  const std::filesystem::path com1 = place.path() / "COM1";
+  std::filesystem::create_symlink("/dev/null", com1);
+  {
+    PlayerLine line;
+    line.linkAt(com1);
+    EXPECT_EQ(std::filesystem::read_symlink(com1), line.deviceName());
+    const int presenter = ::open(com1.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(presenter, 0);
+    ASSERT_EQ(::write(presenter, "K", 1), 1);
+    pollfd in{line.descriptor(), POLLIN, 0};
+    ASSERT_EQ(::poll(&in, 1, 1000), 1);
+    char got = 0;
+    EXPECT_EQ(::read(line.descriptor(), &got, 1), 1);
+    EXPECT_EQ(got, 'K');
+    ::close(presenter);
+  }
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(com1)));
+
+  test::writeFile(com1, "a file of the owner's");
+  PlayerLine line;
+  EXPECT_THROW(line.linkAt(com1), std::runtime_error);
+  EXPECT_EQ(test::readFile(com1), "a file of the owner's");
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ bool cursorCovers(int line, int start, int stop) {
   return line >= start || line <= stop;
 }
 
-void fill(Framebuffer& out, int x, int y, int w, int h, Rgb colour) {
+void fill(RgbImage& out, int x, int y, int w, int h, Rgb colour) {
   const int left = std::max(x, 0), top = std::max(y, 0);
   const int right = std::min(x + w, out.width), bottom = std::min(y + h, out.height);
   for (int row = top; row < bottom; ++row)
@@ -71,8 +71,8 @@ Rgb phosphorOf(Phosphor phosphor, Rgb monoLevel) {
   return MONO_BLACK;
 }
 
-void drawMonochrome(const ScreenState& screen, Phosphor phosphor, BlinkPhase blink, Framebuffer& out) {
-  if (out.width != MONO_WIDTH || out.height != MONO_HEIGHT) out = Framebuffer(MONO_WIDTH, MONO_HEIGHT);
+void drawMonochrome(const ScreenState& screen, Phosphor phosphor, BlinkPhase blink, RgbImage& out) {
+  if (out.width != MONO_WIDTH || out.height != MONO_HEIGHT) out = RgbImage(MONO_WIDTH, MONO_HEIGHT);
   for (int row = 1; row <= SCREEN_ROWS; ++row) {
     for (int column = 1; column <= MAX_COLUMNS; ++column) {
       const Cell cell = screen.cells[(row - 1) * MAX_COLUMNS + (column - 1)];
@@ -97,8 +97,8 @@ void drawMonochrome(const ScreenState& screen, Phosphor phosphor, BlinkPhase bli
 }
 
 void drawColour(const ScreenState& screen, const GraphicsState& graphics,
-                const std::array<std::uint8_t, CRT_REGISTERS>& crt, BlinkPhase blink, Framebuffer& out) {
-  if (out.width != COLOUR_WIDTH || out.height != COLOUR_HEIGHT) out = Framebuffer(COLOUR_WIDTH, COLOUR_HEIGHT);
+                const std::array<std::uint8_t, CRT_REGISTERS>& crt, BlinkPhase blink, RgbImage& out) {
+  if (out.width != COLOUR_WIDTH || out.height != COLOUR_HEIGHT) out = RgbImage(COLOUR_WIDTH, COLOUR_HEIGHT);
   const ScreenLook look = screen.colourBurst ? ScreenLook::Colour : ScreenLook::Greys;
   const bool graphic = graphics.mode != TEXT_MODE;
   const int columns = graphic ? (graphics.mode == MEDIUM_RESOLUTION ? 40 : 80) : screen.width;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/backends/png/png_image.h"
 #include "platform/backends/window/monitor_protocol.h"
 #include "platform/pc_palette.h"
 
@@ -31,17 +32,6 @@ constexpr int COLOUR_HEIGHT = COLOUR_PICTURE_LINES + 2 * COLOUR_BORDER_LINES;
 constexpr int COLOUR_SHOWN_WIDTH = COLOUR_WIDTH;
 constexpr int COLOUR_SHOWN_HEIGHT = COLOUR_HEIGHT * 12 / 5;
 
-struct Framebuffer {
-  int width = 0;
-  int height = 0;
-  std::vector<Rgb> pixels;
-
-  Framebuffer() = default;
-  Framebuffer(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w * h)) {}
-  Rgb& at(int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)]; }
-  const Rgb& at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-  bool operator==(const Framebuffer&) const = default;
-};
 
 // Where the blinking things stand: characters with the blink bit lit, the cursor shown.
 struct BlinkPhase {
@@ -59,9 +49,9 @@ std::uint64_t untilNextBlink(std::uint64_t milliseconds);
 // The phosphor's dark, normal and bright.
 Rgb phosphorOf(Phosphor phosphor, Rgb monoLevel);
 
-void drawMonochrome(const ScreenState& screen, Phosphor phosphor, BlinkPhase blink, Framebuffer& out);
+void drawMonochrome(const ScreenState& screen, Phosphor phosphor, BlinkPhase blink, RgbImage& out);
 void drawColour(const ScreenState& screen, const GraphicsState& graphics,
-                const std::array<std::uint8_t, CRT_REGISTERS>& crt, BlinkPhase blink, Framebuffer& out);
+                const std::array<std::uint8_t, CRT_REGISTERS>& crt, BlinkPhase blink, RgbImage& out);
 
 // Whether the picture changes with the blink phase: a blinking character, or the cursor on
 // the screen. A monitor with neither need not wake to blink.

@@ -29,9 +29,10 @@ struct MonitorWindows::Display {
   ScreenState screen;
   GraphicsState graphics;
   std::array<std::uint8_t, CRT_REGISTERS> crt{};
-  Framebuffer picture;
+  RgbImage picture;
   BlinkPhase drawnPhase;
   bool changed = true;
+  SDL_Point shownSize{0, 0};  // the window's size when it was last shown
 
   explicit Display(Adapter a) : adapter(a) { screen.adapter = a; }
   ~Display() {
@@ -161,6 +162,7 @@ void MonitorWindows::render(Display& display, BlinkPhase phase) {
 void MonitorWindows::show(Display& display) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(display.renderer, &w, &h);
+  display.shownSize = {w, h};
   const Placement at = placePicture(w, h, display.shownWidth(), display.shownHeight());
   const Rgb surround = display.surround();
   SDL_SetRenderDrawColor(display.renderer, surround.r, surround.g, surround.b, 255);
@@ -173,9 +175,15 @@ void MonitorWindows::draw(std::uint64_t milliseconds) {
   const BlinkPhase phase = blinkPhaseAt(milliseconds);
   for (const auto& display : displays_) {
     if (!display) continue;
-    if (!display->changed && !(display->blinking() && phase != display->drawnPhase)) continue;
-    render(*display, phase);
-    show(*display);
+    if (display->changed || (display->blinking() && phase != display->drawnPhase)) {
+      render(*display, phase);
+      show(*display);
+      continue;
+    }
+    // A window resized shows the picture again at the scale it now holds.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(display->renderer, &w, &h);
+    if (w != display->shownSize.x || h != display->shownSize.y) show(*display);
   }
 }
 
@@ -209,7 +217,7 @@ WindowInput MonitorWindows::handle(const SDL_Event& event) {
   return input;
 }
 
-std::optional<Framebuffer> MonitorWindows::windowPixels(Adapter adapter) const {
+std::optional<RgbImage> MonitorWindows::windowPixels(Adapter adapter) const {
   const Display* display = displayOf(adapter);
   if (!display) return std::nullopt;
   int w = 0, h = 0;
@@ -217,7 +225,7 @@ std::optional<Framebuffer> MonitorWindows::windowPixels(Adapter adapter) const {
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(w * h * 3));
   if (SDL_RenderReadPixels(display->renderer, nullptr, SDL_PIXELFORMAT_RGB24, bytes.data(), w * 3) != 0)
     return std::nullopt;
-  Framebuffer out(w, h);
+  RgbImage out(w, h);
   for (std::size_t i = 0; i < out.pixels.size(); ++i) out.pixels[i] = {bytes[i * 3], bytes[i * 3 + 1], bytes[i * 3 + 2]};
   return out;
 }

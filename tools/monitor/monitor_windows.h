@@ -50,7 +50,7 @@ class MonitorWindows {
   WindowInput handle(const SDL_Event& event);
 
   // What a display's window shows now, as the window's pixels (none without that window).
-  std::optional<Framebuffer> windowPixels(Adapter adapter) const;
+  std::optional<RgbImage> windowPixels(Adapter adapter) const;
   SDL_Window* window(Adapter adapter) const;
 
  private:

@@ -12,7 +12,7 @@ namespace ks::test {
 
 inline RgbImage shownOnMonitor(const Console& console, Adapter adapter,
                                monitor::Phosphor phosphor = monitor::Phosphor::Green) {
-  monitor::Framebuffer frame;
+  RgbImage frame;
   const monitor::ScreenState screen = monitor::screenStateOf(console.screen(adapter), adapter);
   if (adapter == Adapter::Mono) {
     monitor::drawMonochrome(screen, phosphor, {}, frame);

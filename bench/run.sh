@@ -9,11 +9,12 @@ bash "$here/console_figures.sh" "$build"
 bash "$here/process_figures.sh" "$build"
 bash "$here/demo_figures.sh" "$build"
 bash "$here/video_figures.sh" "$build"
+bash "$here/window_figures.sh" "$build"
 
 # The Google Benchmark programs (all bench_* in the build folder but the console's own, run above).
 for program in "$build"/bench_*; do
   [ -x "$program" ] || continue
-  case "$(basename "$program")" in bench_terminal_idle | bench_terminal_output | bench_process_start) continue ;; esac
+  case "$(basename "$program")" in bench_terminal_idle | bench_terminal_output | bench_process_start | bench_monitor_change) continue ;; esac
   echo
   echo "== $(basename "$program")"
   "$program" --benchmark_min_time=0.05 2>&1 | grep -v -E '^\*\*\*|^Load Average|^-+$|^Run on|^CPU Caches|^  L[123]'

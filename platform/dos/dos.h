@@ -108,7 +108,9 @@ class RandomFile {
   // PUT: record n; the bytes are cut or padded with zeros to the record length. Raises 70 on a
   // write-protected diskette or a read-only file.
   void write(long record, std::span<const std::uint8_t> bytes);
+  // Records in the file, a last one that the file's end cuts short counted too.
   long recordCount() const;
+  long long byteLength() const;  // the file's length in bytes
   void sync();                   // the data reaches the disk (fsync)
 
  private:

@@ -82,9 +82,13 @@ void RandomFile::write(long record, std::span<const std::uint8_t> bytes) {
 }
 
 long RandomFile::recordCount() const {
+  return static_cast<long>((byteLength() + recordLength_ - 1) / recordLength_);
+}
+
+long long RandomFile::byteLength() const {
   struct stat info {};
   if (fstat(fd_, &info) != 0) raiseOsError(errno, false, path_);
-  return static_cast<long>((info.st_size + recordLength_ - 1) / recordLength_);
+  return static_cast<long long>(info.st_size);
 }
 
 void RandomFile::sync() {

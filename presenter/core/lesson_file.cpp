@@ -11,12 +11,14 @@ void openLessonFile(Presenter& p) {
   LessonFile& lesson = p.lessonFile;
   lesson.file = p.pc.dos.openRandomExisting(p.names.lessonDrive + p.names.lessonFileName, p.recordLength());
   lesson.recordCount = lesson.file->recordCount();
+  lesson.lastRecordCut = lesson.file->byteLength() % p.recordLength() != 0;
   lesson.currentRecord.assign(static_cast<std::size_t>(p.recordLength()), ' ');
 }
 
 void closeLessonFile(Presenter& p) {
   p.lessonFile.file.reset();
   p.lessonFile.recordCount = 0;
+  p.lessonFile.lastRecordCut = false;
 }
 
 void readRecord(Presenter& p, long record) {
@@ -25,10 +27,13 @@ void readRecord(Presenter& p, long record) {
   if (record > lesson.recordCount) {
     lesson.currentRecord = std::string(END_MARKER);
     lesson.currentRecord.resize(std::max(END_MARKER.size(), static_cast<std::size_t>(p.recordLength())), ' ');
+    lesson.currentPlace = RecordPlace::PastEnd;
     return;
   }
   const std::vector<std::uint8_t> bytes = lesson.file->read(record);
   lesson.currentRecord.assign(bytes.begin(), bytes.end());
+  const bool cut = record == lesson.recordCount && lesson.lastRecordCut;
+  lesson.currentPlace = cut ? RecordPlace::Cut : RecordPlace::Inside;
 }
 
 std::string recordText(const Presenter& p, int from, int count) {

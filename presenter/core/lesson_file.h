@@ -12,10 +12,19 @@ namespace ks {
 
 inline constexpr std::string_view END_MARKER = "//eof";
 
+// How the record read last stands to the file's end.
+enum class RecordPlace {
+  Inside,   // a whole record of the file
+  Cut,      // the last record, which the file's end cuts short: its missing bytes read as zeros
+  PastEnd,  // after the file's last record: reads as the end marker
+};
+
 struct LessonFile {
   std::unique_ptr<RandomFile> file;  // file 1; empty while closed
-  long recordCount = 0;              // records in the file when it was opened
+  long recordCount = 0;              // records in the file when it was opened, a cut one included
+  bool lastRecordCut = false;        // the file's length is not a whole number of records
   std::string currentRecord;         // the record read last, lessonRecordLength bytes
+  RecordPlace currentPlace = RecordPlace::Inside;
 };
 
 struct Presenter;
@@ -25,8 +34,8 @@ struct Presenter;
 void openLessonFile(Presenter& p);
 void closeLessonFile(Presenter& p);
 
-// Reads record n into currentRecord. A lesson that lacks its end marker ends where its file ends:
-// a record past the last one reads as the end marker.
+// Reads record n into currentRecord and says in currentPlace where it lies. A record past the
+// last one reads as the end marker; whether the lesson may end there is the loader's to judge.
 void readRecord(Presenter& p, long record);
 
 // Bytes from..from+count-1 of the current record (from 1); positions past its end read as blanks.

@@ -41,6 +41,24 @@ void askForCourseDiskette(Presenter& p) {
   clearStatusRow(p);
 }
 
+// A file that ends inside a frame or an option block, or in the middle of a record, has lost part
+// of the lesson: run on, it would show frames that are not all there and judge answers against
+// them. The lesson may end with its file only where a frame search begins, and a last record cut
+// short may only be a whole end marker.
+void refuseCutLesson(Presenter& p, ReadPhase phase) {
+  switch (p.lessonFile.currentPlace) {
+    case RecordPlace::Inside:
+      return;
+    case RecordPlace::Cut:
+      if (recordStartsWith(p, END_MARKER)) return;
+      break;
+    case RecordPlace::PastEnd:
+      if (phase == HEADER_READ) return;
+      break;
+  }
+  unusableLessonStop(p);
+}
+
 void readUnderLoaderHandler(Presenter& p, ReadPhase phase) {
   Loader& loader = p.loader;
   loader.readPhase = phase;
@@ -49,11 +67,12 @@ void readUnderLoaderHandler(Presenter& p, ReadPhase phase) {
   for (;;) {
     try {
       readRecord(p, loader.recordPointer);
-      return;
+      break;
     } catch (const SystemError&) {
     }
     askForCourseDiskette(p);
   }
+  refuseCutLesson(p, phase);
 }
 
 void readNext(Presenter& p, ReadPhase phase) {

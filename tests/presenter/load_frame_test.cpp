@@ -160,13 +160,14 @@ TEST(LoadFrame, CaseFoldingStaysOnUnlessOptionFourIsSet) {
   }
 }
 
-TEST(LoadFrame, ALessonWithoutAnEndMarkerEndsWithItsFile) {
-  const char* lessons[] = {
-      "frame text\n1|One\nframe text\n1|Last\n",
+// A file may end where a frame search begins (after "gen"), or in the end marker's record once
+// the marker itself is whole: the lesson ends there as at the marker.
+TEST(LoadFrame, ALessonWithoutAnEndMarkerEndsWithItsFileAfterAWholeFrame) {
+  const std::string lessons[] = {
       "frame text\n1|One\ngen\nframe text\n1|Last\ngen\n",
-      "frame text\n1|One\ngen\nframe text\n1|Last\ngen\noptions\n3||x\n",
+      "frame text\n1|One\ngen\nframe text\n1|Last\neof\nlesson-size 405\n",
   };
-  for (const char* lesson : lessons) {
+  for (const std::string& lesson : lessons) {
     SCOPED_TRACE(lesson);
     PresenterMachine m;
     const Loaded loaded = loadLesson(m, lesson);

@@ -2,6 +2,7 @@
 
 #include "frontend/display_settings_file.h"
 #include "frontend/displays.h"
+#include "shared/handover_record.h"
 
 namespace ks {
 namespace {
@@ -31,6 +32,8 @@ void startUp(FrontEnd& frontEnd) {
   for (int k = 1; k <= FUNCTION_KEYS; ++k) console.setKeyText(k, "");
   frontEnd.prompt.fileSubject = "Kestrune program";
   frontEnd.prompt.programDrive.clear();
+  // A front end killed while it replaced VARS or vars2 left the new file beside the old one.
+  for (std::string_view file : {VARS_FILE, HANDOVER_FILE}) frontEnd.pc.dos.removeLeftovers(std::string(file));
   loadDisplaySettings(frontEnd);
   reconcileDisplays(frontEnd);
   frontEnd.prompt.lessonDriveLetter = "B";

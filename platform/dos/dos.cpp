@@ -80,6 +80,24 @@ std::vector<std::string> folderEntries(const std::filesystem::path& folder) {
   return names;
 }
 
+// The new files of replacements that were killed before they were done, in whatever spelling
+// the name had then; only plain files are taken away.
+void removeLeftoversOf(const std::filesystem::path& file) {
+  const std::string wanted = upperCase(FieldWriter::replacementPath(file).filename().string());
+  std::vector<std::string> entries;
+  try {
+    entries = folderEntries(file.parent_path());
+  } catch (const SystemError&) {
+    return;
+  }
+  for (const std::string& entry : entries) {
+    if (upperCase(entry) != wanted) continue;
+    const std::filesystem::path leftover = file.parent_path() / entry;
+    struct stat info {};
+    if (::lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(leftover.c_str());
+  }
+}
+
 Pattern parsePattern(std::string_view text) {
   Pattern pattern;
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -231,7 +249,17 @@ void Dos::checkWritable(const DosName& name) const {
 std::unique_ptr<FieldWriter> Dos::openOutput(std::string_view dosName, bool append) const {
   std::filesystem::path path = resolve(dosName);
   checkWritable(parseDosName(dosName));
+  if (!append) removeLeftoversOf(path);
   return std::make_unique<FieldWriter>(path, append);
+}
+
+void Dos::removeLeftovers(std::string_view dosName) const {
+  try {
+    if (isWriteProtected(parseDosName(dosName))) return;
+    removeLeftoversOf(resolve(dosName));
+  } catch (const SystemError&) {
+    // Not ready or a bad name: nothing of this file can be there to take away.
+  }
 }
 
 std::unique_ptr<FieldWriter> Dos::openOutputInPlace(std::string_view dosName) const {

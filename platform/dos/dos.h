@@ -74,6 +74,9 @@ class FieldReader {
 class FieldWriter {
  public:
   FieldWriter(std::filesystem::path path, bool append);
+  // Where the new file is written until it replaces the old one: .NAME.EXT.new beside it, a name
+  // no DOS name can reach.
+  static std::filesystem::path replacementPath(const std::filesystem::path& file);
   ~FieldWriter();                // closes (adding 1Ah) if not closed yet; errors are lost then
   FieldWriter(const FieldWriter&) = delete;
   FieldWriter& operator=(const FieldWriter&) = delete;
@@ -148,8 +151,13 @@ class Dos {
   long long modifiedTime(std::string_view dosName) const;
   // The local date of a time modifiedTime gave.
   static CalendarDate fileDate(long long modified);
-  // OPEN FOR OUTPUT (replacing) or FOR APPEND.
+  // OPEN FOR OUTPUT (replacing) or FOR APPEND. Replacing takes away what an earlier replacement
+  // of the file, killed before it was done, left beside it.
   std::unique_ptr<FieldWriter> openOutput(std::string_view dosName, bool append = false) const;
+  // Takes away what replacements of the file killed before they were done left beside it (its
+  // replacementPath, in any spelling). Raises nothing: a drive that is not ready or is
+  // write-protected keeps them for the next time.
+  void removeLeftovers(std::string_view dosName) const;
   // OPEN FOR OUTPUT as the PC did it, for a file whose every line must stay on the disk even
   // when the program never closes it: the old file is emptied at once and written in place.
   std::unique_ptr<FieldWriter> openOutputInPlace(std::string_view dosName) const;

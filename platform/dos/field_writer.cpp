@@ -81,8 +81,12 @@ FieldWriter::FieldWriter(std::filesystem::path path, bool append) : path_(std::m
     fd_ = openForAppend(path_);
     return;
   }
-  tempPath_ = path_.parent_path() / ("." + path_.filename().string() + ".new");
+  tempPath_ = replacementPath(path_);
   fd_ = openReplacement(path_, tempPath_);
+}
+
+std::filesystem::path FieldWriter::replacementPath(const std::filesystem::path& file) {
+  return file.parent_path() / ("." + file.filename().string() + ".new");
 }
 
 FieldWriter::~FieldWriter() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,38 @@ TEST_F(FieldFiles, OutputReplacesTheOldFileWhenClosed) {
   out->close();
   EXPECT_EQ(bytesOf("VARS"), "1,2\r\n\x1A");
   EXPECT_EQ(dos.list("A:*.*"), (std::vector<std::string>{"VARS"}));
+}
+
+// Every name in drive A's folder, the hidden ones too.
+std::set<std::string> folderNames(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// A program killed while it replaced VARS left its new file beside the old one, under the name
+// the file had then: the next replacement of VARS, or removeLeftovers at a start, takes it away.
+// Other files' leftovers, and a folder of that name, stay.
+TEST_F(FieldFiles, LeftoversOfAKilledReplacementGoAtTheNextWriteOrStart) {
+  for (bool atStart : {false, true}) {
+    SCOPED_TRACE(atStart ? "at a start" : "at the next write");
+    test::TempFolder drive;
+    Dos a{{{'A', drive.path()}}, 'A'};
+    test::writeFile(drive / "vars", "old\r\n\x1A");
+    test::writeFile(drive / ".vars.new", "half");
+    test::writeFile(drive / ".VARS.new", "half");
+    test::writeFile(drive / ".VARS2.new", "other file's");
+    std::filesystem::create_directory(drive / ".Vars.new");
+    if (atStart) {
+      a.removeLeftovers("VARS");
+    } else {
+      a.openOutput("A:VARS")->write(std::vector<Field>{1.0});
+    }
+    EXPECT_EQ(folderNames(drive.path()), (std::set<std::string>{".VARS2.new", ".Vars.new", "vars"}));
+    EXPECT_EQ(test::readFile(drive / "vars"), atStart ? "old\r\n\x1A" : "1\r\n\x1A");
+  }
+  Dos none{{}, 'A'};
+  none.removeLeftovers("A:VARS");  // a drive that is not ready: nothing to do, nothing raised
 }
 
 TEST_F(FieldFiles, AppendGoesOnBeforeTheOldEndByte) {

@@ -7,13 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <condition_variable>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 
 #include "platform/backends/window/monitor_link.h"
 #include "platform/keyboard.h"
+#include "tests/monitor/support/served_monitor.h"
 #include "tools/monitor/monitor_server.h"
 
 namespace ks::monitor {
@@ -31,41 +30,6 @@ class MachineFolder {
 
  private:
   std::filesystem::path path_;
-};
-
-// The server with what it took, waited for on its wake-ups rather than on the clock.
-class ServedMonitor {
- public:
-  explicit ServedMonitor(const std::filesystem::path& home)
-      : server_(home, [this] {
-          const std::lock_guard lock(mutex_);
-          ++wakes_;
-          woken_.notify_all();
-        }) {}
-
-  // Takes messages until `done` says enough.
-  template <typename Done>
-  void takeUntil(Done done) {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      // A wake-up after this count brings what the take below may have missed.
-      const int seen = wakes_;
-      lock.unlock();
-      for (Message& m : server_.take()) taken.push_back(std::move(m));
-      lock.lock();
-      if (done()) return;
-      ASSERT_TRUE(woken_.wait_for(lock, std::chrono::seconds(20), [&] { return wakes_ != seen; }))
-          << "the monitor was not woken";
-    }
-  }
-  MonitorServer& server() { return server_; }
-  std::vector<Message> taken;
-
- private:
-  std::mutex mutex_;
-  std::condition_variable woken_;
-  int wakes_ = 0;
-  MonitorServer server_;
 };
 
 ScreenState screenSaying(char c) {

@@ -3,36 +3,14 @@
 // the program waiting.
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 
 #include "platform/backends/window/window_screen.h"
 #include "platform/machine/machine_config.h"
-#include "tools/monitor/monitor_server.h"
+#include "tests/monitor/support/served_monitor.h"
 
 namespace ks::monitor {
 namespace {
-
-struct Served {
-  std::mutex mutex;
-  std::condition_variable woken;
-  int wakes = 0;
-  std::vector<Message> taken;
-
-  // Takes what came until `count` messages are there.
-  void takeAtLeast(MonitorServer& server, std::size_t count) {
-    std::unique_lock lock(mutex);
-    for (;;) {
-      const int seen = wakes;
-      lock.unlock();
-      for (Message& m : server.take()) taken.push_back(std::move(m));
-      lock.lock();
-      if (taken.size() >= count) return;
-      ASSERT_TRUE(woken.wait_for(lock, std::chrono::seconds(20), [&] { return wakes != seen; }));
-    }
-  }
-};
 
 TEST(WindowScreen, SendsWhatChangedOnlyAndReportsAMonitorThatWentAway) {
   char name[] = "/tmp/ks-win-XXXXXX";
@@ -41,16 +19,11 @@ TEST(WindowScreen, SendsWhatChangedOnlyAndReportsAMonitorThatWentAway) {
   config.home = home;
   config.displays = Displays::Both;
   config.monoPhosphor = MonoPhosphor::Amber;
-  Served served;
-  auto server = std::make_unique<MonitorServer>(home, [&served] {
-    const std::lock_guard lock(served.mutex);
-    ++served.wakes;
-    served.woken.notify_all();
-  });
+  ServedMonitor served(home);
   Console console;
   WindowScreen window(console, config);
   window.present();
-  served.takeAtLeast(*server, 5);
+  served.takeAtLeast(5);
   ASSERT_EQ(served.taken.size(), 5u);
   EXPECT_EQ(served.taken[0], Message(Hello{PROTOCOL_VERSION, 3, Phosphor::Amber}));
   EXPECT_TRUE(std::holds_alternative<ScreenState>(served.taken[1]));
@@ -63,7 +36,7 @@ TEST(WindowScreen, SendsWhatChangedOnlyAndReportsAMonitorThatWentAway) {
   console.print("Hello");
   window.present();
   window.present();
-  served.takeAtLeast(*server, 6);
+  served.takeAtLeast(6);
   ASSERT_EQ(served.taken.size(), 6u);
   const auto* screen = std::get_if<ScreenState>(&served.taken[5]);
   ASSERT_TRUE(screen);
@@ -74,7 +47,7 @@ TEST(WindowScreen, SendsWhatChangedOnlyAndReportsAMonitorThatWentAway) {
   std::vector<Tone> tune(MAX_TONES + 3, Tone{440, std::chrono::microseconds(1000)});
   tune.back().frequency = 880;
   window.sound(tune);
-  served.takeAtLeast(*server, 8);
+  served.takeAtLeast(8);
   ASSERT_EQ(served.taken.size(), 8u);
   const auto* first = std::get_if<ToneList>(&served.taken[6]);
   const auto* rest = std::get_if<ToneList>(&served.taken[7]);
@@ -84,7 +57,7 @@ TEST(WindowScreen, SendsWhatChangedOnlyAndReportsAMonitorThatWentAway) {
   EXPECT_EQ(rest->tones.back().frequency, 880);
 
   // The monitor ends: the program's next wait for a key says so instead of waiting for ever.
-  server.reset();
+  served.end();
   EXPECT_THROW(window.key(-1), MonitorLost);
   std::filesystem::remove_all(home);
 }

@@ -75,6 +75,14 @@ std::optional<char> askDrive(Screens& screens, int row, std::string_view questio
   }
 }
 
+void pointAtOneLines(Screens& screens, int row) {
+  const int column = screens.settings.messageColumn;
+  writeAt(screens, row, column, std::string("Use ") + ARROW_UP + " " + ARROW_DOWN + " and the other arrows to");
+  writeAt(screens, row + 1, column, "point at one, then press ");
+  writeIn(screens, screens.brightForeground, ENTER_GLYPH);
+  setColours(screens, screens.settings.foregroundColour);
+}
+
 void showMessage(Screens& screens, std::string_view title, const std::vector<std::string>& lines) {
   titledScreen(screens, title);
   int row = 5;

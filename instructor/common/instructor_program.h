@@ -29,6 +29,10 @@ void titledScreen(Screens& screens, std::string_view title);
 // Asks for a drive on a row: a letter A-Z, or Enter for the default. Nothing for Esc.
 std::optional<char> askDrive(Screens& screens, int row, std::string_view question, char defaultDrive);
 
+// "Use <up> <down> and the other arrows to" and "point at one, then press <Enter>" on a row and
+// the next, at the message column: what a pointer list says above itself.
+void pointAtOneLines(Screens& screens, int row);
+
 // Lines from row 5 at the message column, then "Press <Enter> to continue" and waits.
 void showMessage(Screens& screens, std::string_view title, const std::vector<std::string>& lines);
 

@@ -47,10 +47,7 @@ std::optional<std::string> chooseRecordFile(Reporter& reporter) {
     titledScreen(reporter, TITLE);
     const int column = reporter.settings.messageColumn;
     writeAt(reporter, 5, column, std::string("Record files of the lessons on ") + *drive + ":");
-    writeAt(reporter, 7, column, std::string("Use ") + ARROW_UP + " " + ARROW_DOWN + " and the other arrows to");
-    writeAt(reporter, 8, column, "point at one, then press ");
-    writeIn(reporter, reporter.brightForeground, ENTER_GLYPH);
-    setColours(reporter, reporter.settings.foregroundColour);
+    pointAtOneLines(reporter, 7);
     reporter.pc.console.locate(10, column);
     orPressEscLine(reporter);
     showListNames(reporter, files);

@@ -34,6 +34,7 @@ struct SetupFixture : testing::Test {
     writeFile(binaries / "ksplay", "play");
     writeFile(binaries / "ksrep", "reporter");
     writeFile(binaries / "ksprep", "preparer");
+    writeFile(binaries / "ksauth", "author");
     writeFile(courses / "ABC.CBT", "lesson");
     writeFile(courses / "ABC.NDX", "index");
     writeFile(courses / "CTestTestfile.cmake", "build file");
@@ -61,6 +62,7 @@ TEST_F(SetupFixture, NewMachineFolderHasTheDrivesProgramsSettingsAndCourse) {
   EXPECT_EQ(tree(), (std::vector<std::string>{
                         "A",
                         "A/KS.VID",
+                        "A/KSAUTH.EXE -> " + (binaries / "ksauth").string(),
                         "A/KSMENU.EXE -> " + (binaries / "ksmenu").string(),
                         "A/KSPLAY.EXE -> " + (binaries / "ksplay").string(),
                         "A/KSPREP.EXE -> " + (binaries / "ksprep").string(),

@@ -25,8 +25,11 @@ struct ProgramLink {
   std::string_view binary;   // in the build folder
 };
 
-constexpr std::array<ProgramLink, 4> PROGRAM_LINKS = {
-    {{"KSMENU.EXE", "ksmenu"}, {"KSPLAY.EXE", "ksplay"}, {"KSREP.EXE", "ksrep"}, {"KSPREP.EXE", "ksprep"}}};
+constexpr std::array<ProgramLink, 5> PROGRAM_LINKS = {{{"KSMENU.EXE", "ksmenu"},
+                                                      {"KSPLAY.EXE", "ksplay"},
+                                                      {"KSREP.EXE", "ksrep"},
+                                                      {"KSAUTH.EXE", "ksauth"},
+                                                      {"KSPREP.EXE", "ksprep"}}};
 constexpr std::string_view MACHINE_CONF = "machine.conf";
 
 // The folder being filled until it is complete; removed if set-up stops half way.
@@ -121,7 +124,7 @@ SetupReport createMachine(const SetupRequest& request) {
   fs::rename(staging.path, request.home);
   staging.kept = true;
   report.notes.insert(report.notes.begin(), "Machine folder " + request.home.string() +
-                                                " made: A/ with KSMENU.EXE, KSPLAY.EXE, KSREP.EXE, KSPREP.EXE, VARS and KS.VID; B/; machine.conf.");
+                                                " made: A/ with KSMENU.EXE, KSPLAY.EXE, KSREP.EXE, KSAUTH.EXE, KSPREP.EXE, VARS and KS.VID; B/; machine.conf.");
   return report;
 }
 

@@ -11,9 +11,9 @@ namespace ks::setup {
 inline constexpr std::string_view SETUP_TOOL_USAGE =
     "usage: ks-setup [--home DIR] [--bin DIR] [--courses DIR]\n"
     "  Makes the machine folder DIR (default: $KESTRUNE_HOME, else ~/.local/share/kestrune):\n"
-    "  drives A and B, A/KSMENU.EXE, A/KSPLAY.EXE, A/KSREP.EXE and A/KSPREP.EXE linked to\n"
-    "  ksmenu, ksplay, ksrep and ksprep of the --bin folder (default: the folder ks-setup is\n"
-    "  in), the course in the --courses folder copied onto B (default: the sample course\n"
+    "  drives A and B, A/KSMENU.EXE, A/KSPLAY.EXE, A/KSREP.EXE, A/KSAUTH.EXE and A/KSPREP.EXE\n"
+    "  linked to ksmenu, ksplay, ksrep, ksauth and ksprep of the --bin folder (default: the\n"
+    "  folder ks-setup is in), the course in the --courses folder copied onto B (default: the sample course\n"
     "  installed with ks-setup, or courses/ beside it in a build folder). A machine folder\n"
     "  that exists is kept as it is; only a missing or broken program link is made again.\n";
 

@@ -1,0 +1,36 @@
+#pragma once
+// KSAUTH, the Author: opens a lesson source of the course drive (NAME.LES; a lesson without its
+// source, NAME.CBT, is turned back into source), or makes a new one; lists its frames, edits
+// them on a screen laid out as the presenter shows them, saves the source and prepares the
+// lesson with the Preparer's check. Started by the front end's main menu (choice 3); starts
+// A:KSMENU.EXE when done.
+#include <string>
+
+#include "instructor/author/author_lesson.h"
+#include "screens/screens.h"
+
+namespace ks {
+
+struct Author : Screens {
+  using Screens::Screens;
+
+  char courseDrive = 'B';
+  std::string lessonName;  // NAME: the source NAME.LES, the lesson NAME.CBT
+  AuthorLesson lesson;
+  bool changed = false;    // changes not saved yet
+  int pointer = 0;         // the frame pointed at in the frame list, from 0
+};
+
+int runAuthor(Pc& pc);
+
+// The lesson's source written as d:NAME.LES: a new file beside the old one (NAME.$LE), renamed
+// over it only when whole. Under the retry prompts; false when the instructor gave up.
+bool saveLesson(Author& author);
+// Saves, then prepares the lesson NAME.CBT and NAME.NDX on the course drive and shows what the
+// check found.
+void prepareLesson(Author& author);
+
+// The frame editor: the frame's screen rows typed in place, on a screen of the lesson's width.
+void editFrame(Author& author, AuthorFrame& frame);
+
+}  // namespace ks

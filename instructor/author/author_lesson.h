@@ -1,0 +1,56 @@
+#pragma once
+// The lesson as the Author holds it while the instructor writes it: the settings of its index,
+// the course's record file, the option block, and the frames in order, each with its label, its
+// kind and its lines by number. It is read from a lesson source (the text form of
+// docs/lesson-source.md, or a lesson turned back into source by the dumper) and written back as
+// source; the Preparer's library makes the lesson of it.
+//
+//   AuthorLesson lesson = lessonFromSource(text);  // lesson.notes: what could not be kept
+//   lesson.frames[0].setLine(1, "Welcome");
+//   std::string source = sourceOf(lesson);
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/lesson/lesson_plan.h"
+
+namespace ks {
+
+constexpr int AUTHOR_FRAME_LINES = 150;
+
+struct AuthorFrame {
+  std::string label;                 // the label the index gives the frame; empty for none
+  int type = lesson::TEXT_FRAME;
+  std::map<int, std::string> lines;  // line number (1-150) to its text; a line not set is absent
+
+  const std::string& line(int n) const;
+  // An empty text takes the line away.
+  void setLine(int n, std::string text);
+};
+
+struct AuthorLesson {
+  lesson::LessonSettings settings;   // width, terminator, label field, padding
+  std::string recordFile;            // the course's student record file; empty: no registration
+  std::vector<lesson::RecordStatement> options;  // the option block's records, without its "gen"
+  std::vector<AuthorFrame> frames;
+  // What the source held that the Author does not keep (it is left out when the lesson is saved).
+  std::vector<std::string> notes;
+
+  int width() const { return lesson::effectiveWidth(settings.width); }
+  int lineLength() const { return width() - 2; }  // the longest line a record holds
+};
+
+// Screen rows a frame of a kind shows: 24 for text, 15 for questions and true/false, 12 for
+// matching.
+int displayRows(int frameType);
+// "text", "question", "truefalse", "matching".
+std::string_view frameKindName(int frameType);
+
+// A new lesson: one empty text frame.
+AuthorLesson newLesson(int width, std::string_view recordFile);
+// Raises lesson::SourceError (with the source line) for a source that is not lesson source.
+AuthorLesson lessonFromSource(std::string_view source);
+std::string sourceOf(const AuthorLesson& lesson);
+
+}  // namespace ks

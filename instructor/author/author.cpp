@@ -1,4 +1,5 @@
 #include "instructor/author/author.h"
+#include "instructor/author/question_form.h"
 
 #include <algorithm>
 #include <array>
@@ -162,11 +163,6 @@ bool chooseLesson(Author& a) {
   }
 }
 
-std::string fitted(std::string text, std::size_t width) {
-  if (text.size() > width) text.resize(width);
-  return text + std::string(width - text.size(), ' ');
-}
-
 std::string firstLine(const AuthorFrame& frame) {
   for (const auto& [number, text] : frame.lines)
     if (number <= displayRows(frame.type) && text.find_first_not_of(' ') != std::string::npos)
@@ -192,8 +188,8 @@ void drawFrameList(Author& a) {
     else line += fitted(frame.label, 9) + fitted(std::string(frameKindName(frame.type)), 9);
     writeAt(a, row, 3, line);
   }
-  constexpr std::array<std::string_view, 10> WIDE = {"Insert", "Copy", "Delete", "Label", "Up", "Down", "Save", "Prepare", "", "Quit"};
-  constexpr std::array<std::string_view, 10> NARROW = {"Ins", "Copy", "Del", "Lbl", "Up", "Dn", "Save", "Prep", "", "Quit"};
+  constexpr std::array<std::string_view, 10> WIDE = {"Insert", "Copy", "Delete", "Label", "Up", "Down", "Save", "Prepare", "Form", "Quit"};
+  constexpr std::array<std::string_view, 10> NARROW = {"Ins", "Copy", "Del", "Lbl", "Up", "Dn", "Save", "Prep", "Form", "Quit"};
   const auto& labels = wide ? WIDE : NARROW;
   for (std::size_t k = 0; k < labels.size(); ++k) a.prompt.fkeyLabels[k] = labels[k];
   functionKeyLine(a, LabelSpacing::Packed);
@@ -293,12 +289,18 @@ void frameList(Author& a) {
     else if (a.prompt.fkey == 6) moveFrame(a, 1);
     else if (a.prompt.fkey == 7) saveLesson(a);
     else if (a.prompt.fkey == 8) prepareLesson(a);
+    else if (a.prompt.fkey == 9) editForm(a, a.lesson.frames[static_cast<std::size_t>(a.pointer)]);
     else if ((a.prompt.fkey == 10 || code == key::ESC) && leaveAllowed(a)) return;
     else if (a.prompt.fkey != 10 && code != key::ESC) beep(a);
   }
 }
 
 }  // namespace
+
+std::string fitted(std::string text, std::size_t width) {
+  if (text.size() > width) text.resize(width);
+  return text + std::string(width - text.size(), ' ');
+}
 
 bool saveLesson(Author& a) {
   const std::string source = sourceOf(a.lesson);

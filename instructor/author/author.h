@@ -23,6 +23,9 @@ struct Author : Screens {
 
 int runAuthor(Pc& pc);
 
+// The text cut or filled with blanks to a width: one column of a list.
+std::string fitted(std::string text, std::size_t width);
+
 // The lesson's source written as d:NAME.LES: a new file beside the old one (NAME.$LE), renamed
 // over it only when whole. Under the retry prompts; false when the instructor gave up.
 bool saveLesson(Author& author);

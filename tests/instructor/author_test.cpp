@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "instructor/author/author.h"
+#include "instructor/author/question_form.h"
 #include "tests/instructor/support/instructor_machine.h"
+#include "tests/presenter/support/presenter_machine.h"
 #include "tools/lesson/lesson_compiler.h"
 
 namespace ks {
@@ -91,7 +93,7 @@ TEST(Author, ListsTheFramesOfALesson) {
   EXPECT_EQ(s.row(1), "Author: INTRO");
   EXPECT_EQ(s.row(4), "\x10 1     intro          text       Welcome");
   EXPECT_EQ(s.row(5), "  2     quiz           question   Capital of France?");
-  EXPECT_EQ(s.row(25), "F1Insert F2Copy F3Delete F4Label F5Up F6Down F7Save F8Prepare F10Quit");
+  EXPECT_EQ(s.row(25), "F1Insert F2Copy F3Delete F4Label F5Up F6Down F7Save F8Prepare F9Form F10Quit");
 }
 
 // Typed where the presenter shows it: a 40-column lesson's rows start at column 21 of the
@@ -171,6 +173,88 @@ TEST(Author, OpensALessonWithoutSourceAndWritesNothingUnlessSaved) {
   EXPECT_TRUE(ending.started);
   EXPECT_FALSE(std::filesystem::exists(s.b("OLD.LES")));
   EXPECT_EQ(readFile(s.b("OLD.CBT")), lessonBefore);
+}
+
+// Each form names the lines the presenter reads for that meaning.
+TEST(QuestionForm, FieldsNameTheLinesOfTheirMeaning) {
+  struct Case {
+    int frameType;
+    const char* name;
+    int line;
+  } cases[] = {
+      {lesson::QUESTION_FRAME, "Right answer 1", 16},   {lesson::QUESTION_FRAME, "Right answer 4", 19},
+      {lesson::QUESTION_FRAME, "Right: highlight", 24}, {lesson::QUESTION_FRAME, "Right: go to", 27},
+      {lesson::QUESTION_FRAME, "Right: text 1", 29},    {lesson::QUESTION_FRAME, "Final: finish", 36},
+      {lesson::QUESTION_FRAME, "Wrong 1: answer", 41},  {lesson::QUESTION_FRAME, "Wrong 1: text 3", 53},
+      {lesson::QUESTION_FRAME, "Wrong 4: answer", 80},  {lesson::QUESTION_FRAME, "Wrong 4: tune", 86},
+      {lesson::QUESTION_FRAME, "Hint 2, line 1", 100},  {lesson::QUESTION_FRAME, "Automatic hint 1, line 1", 105},
+      {lesson::QUESTION_FRAME, "Keep case", 103},       {lesson::QUESTION_FRAME, "Answer field", 111},
+      {lesson::TRUE_FALSE_FRAME, "True is right (set)", 16}, {lesson::TRUE_FALSE_FRAME, "Wrong: text 1", 51},
+      {lesson::MATCHING_FRAME, "Item 6: letter", 21},   {lesson::MATCHING_FRAME, "Pass mark", 22},
+      {lesson::MATCHING_FRAME, "Highest letter", 103},  {lesson::MATCHING_FRAME, "Right: Advanced", 26},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<FormField> fields = formFields(c.frameType);
+    const auto field = std::find_if(fields.begin(), fields.end(), [&](const FormField& f) { return f.name == c.name; });
+    ASSERT_NE(field, fields.end());
+    EXPECT_EQ(field->line, c.line);
+  }
+  EXPECT_TRUE(formFields(lesson::TEXT_FRAME).empty());
+}
+
+// The tester says what the presenter does with the same answer to the same frame: the right
+// block, an anticipated wrong answer's block, or the first automatic hint.
+TEST(QuestionForm, TheAnswerTesterAgreesWithThePresentersJudge) {
+  constexpr const char* QUESTION = R"(frame question
+  1|Which planet is red?
+ 16|mars the&red&planet
+ 17|ares
+ 29|Right!
+ 41|venus *arth
+ 51|Not that one.
+ 93|./
+105|Think again.
+gen
+eof
+)";
+  const AuthorLesson lesson = lessonFromSource(QUESTION);
+  const struct {
+    const char* answer;
+    AnswerVerdict verdict;
+    const char* feedback;
+  } cases[] = {
+      {"Mars", AnswerVerdict::Right, "Right!"},
+      {"the red planet", AnswerVerdict::Right, "Right!"},
+      {"ares.", AnswerVerdict::Right, "Right!"},
+      {"VENUS", AnswerVerdict::AnticipatedWrong, "Not that one."},
+      {"Earth", AnswerVerdict::AnticipatedWrong, "Not that one."},
+      {"the earth", AnswerVerdict::Unanticipated, "Think again."},
+      {"jupiter", AnswerVerdict::Unanticipated, "Think again."},
+      {"marsh", AnswerVerdict::Unanticipated, "Think again."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    EXPECT_EQ(judgeTypedAnswer(lesson, lesson.frames.at(0), c.answer).verdict, c.verdict);
+    test::PresenterMachine presenter;
+    presenter.prepare(QUESTION);
+    presenter.run(std::string(c.answer) + "{Enter}");
+    EXPECT_TRUE(presenter.screenText().find(c.feedback) != std::string::npos) << presenter.screenText();
+  }
+}
+
+TEST(QuestionForm, AFieldTypedInTheFormIsItsLineInTheSource) {
+  AuthorScene s;
+  writeFile(s.b("INTRO.LES"), TWO_FRAMES);
+  std::string downs;
+  for (int i = 0; i < 12; ++i) downs += "{Down}";
+  s.open("{Enter}{Down}{F9}" + downs + "{Enter}london{Enter}{Down}{F2}london{Enter}");
+  EXPECT_EQ(s.row(1), "Frame 2, question: its form");
+  EXPECT_EQ(s.row(23), "\"london\": an anticipated wrong answer (line 41).") << s.screen();
+  s.open("{Enter}{Down}{F9}" + downs + "{Enter}london{Enter}{F10}{F7}");
+  std::string expected = TWO_FRAMES;
+  expected.replace(expected.find("   29|Right!\n"), 13, "   29|Right!\n   41|london\n");
+  EXPECT_EQ(s.source("INTRO.LES"), expected);
 }
 
 }  // namespace

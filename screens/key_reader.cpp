@@ -8,9 +8,10 @@ constexpr int F1_SCAN = 59;
 constexpr int F10_SCAN = 68;
 }  // namespace
 
-void readKey(Screens& screens) {
+void readKey(Screens& screens) { takeKey(screens, screens.pc.keyboard.waitKey()); }
+
+void takeKey(Screens& screens, std::string_view key) {
   PromptContext& prompt = screens.prompt;
-  const std::string key = screens.pc.keyboard.waitKey();
   prompt.keyCode = key.empty() ? 0 : static_cast<unsigned char>(key.back());
   prompt.fkey = 0;
   const bool extended = key.size() == 2 && key.front() == '\0';

@@ -1,5 +1,7 @@
 #pragma once
 // How every screen of the menu programs reads keys, draws its label line and asks for Enter.
+#include <string_view>
+
 #include "screens/screens.h"
 
 namespace ks {
@@ -7,6 +9,8 @@ namespace ks {
 // Waits for a key: F1-F10 give fkey 1-10 and keyCode 0; any other key its last character (an
 // extended key's scan code), codes above 90 lowered by 32 so that letters read as capitals.
 void readKey(Screens& screens);
+// The same for a key the caller has already taken from the keyboard.
+void takeKey(Screens& screens, std::string_view key);
 
 // Spacing of the label line: one label at the right, two spread over the row, or a fixed gap;
 // Packed, for the instructor's screens with many keys, puts the labels from column 1 one blank

@@ -79,6 +79,8 @@ bool openLesson(Author& a, const std::string& name) {
   a.lessonName = name;
   a.changed = false;
   a.pointer = 0;
+  a.autosavedSource.clear();
+  takeAutosaveBack(a);
   if (a.lesson.frames.empty()) a.lesson.frames.emplace_back();
   if (!a.lesson.notes.empty()) {
     std::vector<std::string> lines = {"The Author keeps the frames, the record file and the options;",
@@ -121,6 +123,7 @@ bool newLessonScreen(Author& a) {
   a.lessonName = *name;
   a.lesson = newLesson(width, upperCase(*recordFile));
   a.changed = true;
+  a.autosavedSource.clear();
   a.pointer = 0;
   return true;
 }
@@ -264,7 +267,9 @@ void moveFrame(Author& a, int step) {
 
 bool leaveAllowed(Author& a) {
   if (!a.changed) return true;
-  return confirm(a, 22, "Leave without saving the changes?");
+  if (!confirm(a, 22, "Leave without saving the changes?")) return false;
+  removeAutosave(a);
+  return true;
 }
 
 // The frame list until the instructor leaves the lesson.
@@ -273,7 +278,7 @@ void frameList(Author& a) {
     const int last = static_cast<int>(a.lesson.frames.size()) - 1;
     a.pointer = std::clamp(a.pointer, 0, last);
     drawFrameList(a);
-    readKey(a);
+    readAuthorKey(a);
     const int code = a.prompt.keyCode;
     const bool extended = a.prompt.extended;
     if (extended && code == scan::UP) a.pointer = std::max(0, a.pointer - 1);
@@ -309,8 +314,10 @@ bool saveLesson(Author& a) {
     a.pc.dos.writeBytes(temporary, textBytes(source));
     a.pc.dos.rename(temporary, driveName(a, a.lessonName, SOURCE_EXTENSION));
   });
-  if (saved) a.changed = false;
-  return saved;
+  if (!saved) return false;
+  a.changed = false;
+  removeAutosave(a);
+  return true;
 }
 
 void prepareLesson(Author& a) {

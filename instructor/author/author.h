@@ -19,6 +19,7 @@ struct Author : Screens {
   AuthorLesson lesson;
   bool changed = false;    // changes not saved yet
   int pointer = 0;         // the frame pointed at in the frame list, from 0
+  std::string autosavedSource;  // the source last written to the autosave
 };
 
 int runAuthor(Pc& pc);
@@ -32,6 +33,16 @@ bool saveLesson(Author& author);
 // Saves, then prepares the lesson NAME.CBT and NAME.NDX on the course drive and shows what the
 // check found.
 void prepareLesson(Author& author);
+
+// Waits for a key, writing the autosave (d:NAME.$AS) when the lesson has had changes for a
+// minute that it does not hold yet. readAuthorKey then reads it as readKey does.
+std::string waitAuthorKey(Author& author);
+void readAuthorKey(Author& author);
+// After a save, or when the instructor leaves the changes: the autosave goes.
+void removeAutosave(Author& author);
+// Opening a lesson whose autosave an earlier run left: asks whether to take its changes back.
+// True when they were.
+bool takeAutosaveBack(Author& author);
 
 // The frame editor: the frame's screen rows typed in place, on a screen of the lesson's width.
 void editFrame(Author& author, AuthorFrame& frame);

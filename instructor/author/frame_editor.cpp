@@ -160,8 +160,10 @@ void editFrame(Author& a, AuthorFrame& frame) {
   drawEditor(a, frame, layout, state);
   Console& console = a.pc.console;
   for (;;) {
+    // The lesson holds what is typed at once, so that the autosave has it.
+    writeBack(a, frame, state);
     placeCursor(a, layout, state);
-    const std::string key = a.pc.keyboard.waitKey();
+    const std::string key = waitAuthorKey(a);
     console.showCursor(false);
     const bool extended = key.size() == 2 && key[0] == '\0';
     const int code = key.empty() ? 0 : static_cast<unsigned char>(key.back());

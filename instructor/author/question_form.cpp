@@ -209,7 +209,7 @@ void editForm(Author& a, AuthorFrame& frame) {
   int pointer = 0;
   for (;;) {
     drawForm(a, frame, fields, pointer, frameNumber);
-    readKey(a);
+    readAuthorKey(a);
     const int code = a.prompt.keyCode;
     const bool extended = a.prompt.extended;
     if (extended && code == scan::UP) pointer = std::max(0, pointer - 1);

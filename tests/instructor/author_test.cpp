@@ -81,8 +81,12 @@ raw odd bytes
 }
 
 struct AuthorScene : test::InstructorMachine {
-  // The course drive B (Enter), then the keys.
-  test::Ending open(std::string_view keys) { return run(runAuthor, "{Enter}" + std::string(keys)); }
+  // The course drive B (Enter), then the keys. Each run ends where its keys do, as a run killed
+  // there would, so the autosave an earlier run left goes first unless the test is about it.
+  test::Ending open(std::string_view keys, bool keepAutosave = false) {
+    if (!keepAutosave) std::filesystem::remove(b("INTRO.$AS"));
+    return run(runAuthor, "{Enter}" + std::string(keys));
+  }
   std::string source(std::string_view name) const { return readFile(b(name)); }
 };
 
@@ -159,6 +163,22 @@ TEST(Author, CopiesMovesAndDeletesFrames) {
   EXPECT_EQ(s.row(5), "\x10 2     quiz           question   Capital of France?") << s.screen();
   s.open("{Enter}{F2}{F3}N");
   EXPECT_EQ(s.row(6), "  3     quiz           question   Capital of France?");
+}
+
+// A run that ends without saving leaves the changes it had for a minute in NAME.$AS; the next
+// opening of the lesson offers them back, and a save takes the autosave away.
+TEST(Author, ChangesNotSavedAreOfferedBackAtTheNextOpening) {
+  AuthorScene s;
+  writeFile(s.b("INTRO.LES"), TWO_FRAMES);
+  s.open("{Enter}{Enter}Lost?");  // the keys end here: a minute passes, then the run is killed
+  EXPECT_NE(readFile(s.b("INTRO.$AS")).find("1|Lost?me"), std::string::npos);
+  EXPECT_EQ(s.source("INTRO.LES"), TWO_FRAMES);
+
+  s.open("{Enter}", true);
+  EXPECT_EQ(s.row(5), std::string(21, ' ') + "Changes to INTRO were not saved") << s.screen();
+  s.open("{Enter}Y{F7}", true);
+  EXPECT_NE(s.source("INTRO.LES").find("1|Lost?me"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(s.b("INTRO.$AS")));
 }
 
 // A lesson without its source opens from the lesson and its index; leaving with changes asks

@@ -1,0 +1,81 @@
+// The unsaved work on a lesson, written beside its source every minute while there are changes,
+// so that a run that ends without saving (a killed terminal, a power cut) can be taken back the
+// next time the lesson is opened.
+#include <chrono>
+
+#include "instructor/author/author.h"
+#include "instructor/common/instructor_program.h"
+#include "platform/error.h"
+#include "screens/keys.h"
+#include "screens/screen_writing.h"
+
+namespace ks {
+namespace {
+
+constexpr std::chrono::minutes AUTOSAVE_EVERY{1};
+constexpr std::string_view AUTOSAVE_EXTENSION = ".$AS";
+
+std::string autosaveName(const Author& a) {
+  return std::string(1, a.courseDrive) + ":" + a.lessonName + std::string(AUTOSAVE_EXTENSION);
+}
+
+// A failed autosave is tried again a minute later; it never stops the instructor's work.
+void autosave(Author& a, const std::string& source) {
+  try {
+    a.pc.dos.writeBytes(autosaveName(a), std::vector<std::uint8_t>(source.begin(), source.end()));
+    a.autosavedSource = source;
+  } catch (const SystemError&) {
+  }
+}
+
+}  // namespace
+
+std::string waitAuthorKey(Author& a) {
+  for (;;) {
+    const std::string source = a.changed ? sourceOf(a.lesson) : a.autosavedSource;
+    const bool due = a.changed && source != a.autosavedSource;
+    const std::optional<std::string> key =
+        a.pc.keyboard.wait(due ? std::optional<std::chrono::milliseconds>(AUTOSAVE_EVERY) : std::nullopt);
+    if (key) return *key;
+    autosave(a, source);
+  }
+}
+
+void readAuthorKey(Author& a) { takeKey(a, waitAuthorKey(a)); }
+
+void removeAutosave(Author& a) {
+  a.autosavedSource.clear();
+  try {
+    if (a.pc.dos.exists(autosaveName(a))) a.pc.dos.remove(autosaveName(a));
+  } catch (const SystemError&) {
+  }
+}
+
+bool takeAutosaveBack(Author& a) {
+  std::string source;
+  try {
+    if (!a.pc.dos.exists(autosaveName(a))) return false;
+    const std::vector<std::uint8_t> bytes = a.pc.dos.readBytes(autosaveName(a));
+    source.assign(bytes.begin(), bytes.end());
+  } catch (const SystemError&) {
+    return false;
+  }
+  titledScreen(a, "Kestrune Author");
+  const int column = a.settings.messageColumn;
+  writeAt(a, 5, column, "Changes to " + a.lessonName + " were not saved");
+  writeAt(a, 6, column, "when the Author last ended.");
+  if (!confirm(a, 8, "Take them back?")) {
+    removeAutosave(a);
+    return false;
+  }
+  try {
+    a.lesson = lessonFromSource(source);
+  } catch (const lesson::SourceError&) {
+    return false;
+  }
+  a.changed = true;
+  a.autosavedSource = source;
+  return true;
+}
+
+}  // namespace ks

@@ -128,7 +128,8 @@ bool newLessonScreen(Author& a) {
   return true;
 }
 
-// The lesson chooser of the Author: the lessons of the drive, F1 for a new one.
+// The lesson chooser of the Author: the lessons of the drive, F9 for a new one (the pointer list
+// gives back Enter, Esc and F9).
 bool chooseLesson(Author& a) {
   for (;;) {
     titledScreen(a, TITLE);
@@ -142,11 +143,11 @@ bool chooseLesson(Author& a) {
     const int column = a.settings.messageColumn;
     writeAt(a, 5, column, std::string("Lessons on ") + *drive + ":");
     pointAtOneLines(a, 7);
-    writeAt(a, 9, column, "F1 makes a new lesson.");
+    writeAt(a, 9, column, "F9 makes a new lesson.");
     a.pc.console.locate(10, column);
     orPressEscLine(a);
     showListNames(a, names);
-    a.prompt.fkeyLabels[0] = "New";
+    a.prompt.fkeyLabels[8] = "New";
     functionKeyLine(a, LabelSpacing::Packed);
     int pointer = 1;
     for (;;) {
@@ -156,7 +157,7 @@ bool chooseLesson(Author& a) {
         if (openLesson(a, names[static_cast<std::size_t>(pointer - 1)])) return true;
         break;
       }
-      if (a.prompt.fkey == 1) {
+      if (a.prompt.fkey == 9) {
         if (newLessonScreen(a)) return true;
         break;
       }

@@ -1,6 +1,6 @@
 #pragma once
 // KSAUTH, the Author: opens a lesson source of the course drive (NAME.LES; a lesson without its
-// source, NAME.CBT, is turned back into source), or makes a new one; lists its frames, edits
+// source, NAME.CBT, is turned back into source), or makes a new one (F9); lists its frames, edits
 // them on a screen laid out as the presenter shows them, saves the source and prepares the
 // lesson with the Preparer's check. Started by the front end's main menu (choice 3); starts
 // A:KSMENU.EXE when done.

@@ -134,8 +134,8 @@ TEST(Author, PreparesTheLessonFromWhatIsOnTheScreen) {
 
 TEST(Author, MakesANewLessonAndBuildsItsFrames) {
   AuthorScene s;
-  // F1 new, name, 40 columns, no record file; frame 1 typed; F1 inserts a question after it.
-  s.open("{F1}first{Enter}4{Enter}{Enter}Hello{F10}{F1}Q{Enter}Why?{F10}{F4}why{Enter}{F7}");
+  // F9 new, name, 40 columns, no record file; frame 1 typed; F1 inserts a question after it.
+  s.open("{F9}first{Enter}4{Enter}{Enter}Hello{F10}{F1}Q{Enter}Why?{F10}{F4}why{Enter}{F7}");
   EXPECT_EQ(s.source("FIRST.LES"), R"(width 40
 terminator ~
 label-field 14

@@ -87,12 +87,6 @@ keys Enter
 wait_for "You are now leaving the lesson"
 wait_for "Score =  100  %"
 keys Enter
-wait_for "Presenter Program"
-keys F9
-wait_for "Kestrune Main Menu"
-keys F9
-wait_for "Version 2.00"
-keys F9
-wait_for "menu-status=0"
+e2e_leave_front_end
 
 e2e_finish

@@ -82,12 +82,6 @@ wait_for "What is it?"
 keys quit Enter
 wait_for "You are now leaving the lesson"
 keys Enter
-wait_for "Presenter Program"
-keys F9
-wait_for "Kestrune Main Menu"
-keys F9
-wait_for "Version 2.00"
-keys F9
-wait_for "menu-status=0"
+e2e_leave_front_end
 
 e2e_finish

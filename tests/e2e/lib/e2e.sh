@@ -142,6 +142,18 @@ e2e_machine() {
   echo "audio = none" >>"$machine/machine.conf"
 }
 
+# From the presenter's title screen, F9 three times: the main menu, the opening screen, and the
+# front end ended (a script started it with "; echo menu-status=$?").
+e2e_leave_front_end() {
+  wait_for "Presenter Program"
+  keys F9
+  wait_for "Kestrune Main Menu"
+  keys F9
+  wait_for "Version 2.00"
+  keys F9
+  wait_for "menu-status=0"
+}
+
 # The script's last line: its verdict and exit status.
 e2e_finish() {
   if [ "$failures" -ne 0 ]; then

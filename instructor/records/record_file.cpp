@@ -140,6 +140,16 @@ void writeRecords(RandomFile& file, std::span<const RecordWrite> writes) {
   }
 }
 
+RecordFileChange changeRecordFile(RandomFile& file,
+                                  const std::function<std::vector<RecordWrite>(const RecordFileContents&)>& change) {
+  const RecordLock count = file.lock(1, LockKind::Exclusive);
+  RecordFileChange done;
+  done.before = readRecordFile(file.readAll());
+  done.writes = change(done.before);
+  writeRecords(file, done.writes);
+  return done;
+}
+
 StudentScore scoreOf(const StudentRecord& record) {
   const auto total = [&record](int counter) { return static_cast<int>(record.counterTotals[static_cast<std::size_t>(counter - 1)]); };
   StudentScore score;

@@ -11,6 +11,7 @@
 //     writeRecords(*dos.openRandomExisting("B:SKYCLASS", STUDENT_RECORD_LENGTH), writes);
 //   }
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -73,6 +74,22 @@ std::vector<RecordWrite> resetStudent(const RecordFileContents& file, std::size_
 // Writes each record in place and has them on the disk before returning (raises the file's
 // ErrorCode: 70 write-protected, 61 disk full ...).
 void writeRecords(RandomFile& file, std::span<const RecordWrite> writes);
+
+// A change of a file that presenters on other machines may be updating at the same moment:
+// record 1 is locked exclusive (every presenter holds it shared while it adds a lesson to a
+// student, so none is half done, and no other instructor changes the file meanwhile), the file
+// is read again as it is now, change picks the writes from what it holds, and they are on the
+// disk before the lock goes. A lock not had within the file's patience raises RecordLocked
+// (code 70); the file is then unchanged.
+//
+//   auto done = changeRecordFile(*dos.openRandomExisting("B:SKYCLASS", STUDENT_RECORD_LENGTH),
+//                                [](const RecordFileContents& now) { return registerStudent(now, 1004, "Alex"); });
+struct RecordFileChange {
+  RecordFileContents before;       // the file as read under the lock
+  std::vector<RecordWrite> writes; // what was written
+};
+RecordFileChange changeRecordFile(RandomFile& file,
+                                  const std::function<std::vector<RecordWrite>(const RecordFileContents&)>& change);
 
 // The student whose number this is, by the front end's rule (the first record holding it).
 std::optional<std::size_t> findStudent(const RecordFileContents& file, double studentNumber);

@@ -273,13 +273,17 @@ std::unique_ptr<FieldWriter> Dos::openOutputInPlace(std::string_view dosName) co
 }
 
 std::unique_ptr<RandomFile> Dos::openRandom(std::string_view dosName, int recordLength) const {
-  return std::make_unique<RandomFile>(resolve(dosName), recordLength, isWriteProtected(parseDosName(dosName)));
+  auto file = std::make_unique<RandomFile>(resolve(dosName), recordLength, isWriteProtected(parseDosName(dosName)));
+  file->setLockPatience(lockPatience_);
+  return file;
 }
 
 std::unique_ptr<RandomFile> Dos::openRandomExisting(std::string_view dosName, int recordLength) const {
   std::filesystem::path path = resolve(dosName);
   if (!isRegularFile(path)) throw SystemError(ERR_FILE_NOT_FOUND, path.string());
-  return std::make_unique<RandomFile>(path, recordLength, isWriteProtected(parseDosName(dosName)));
+  auto file = std::make_unique<RandomFile>(path, recordLength, isWriteProtected(parseDosName(dosName)));
+  file->setLockPatience(lockPatience_);
+  return file;
 }
 
 void Dos::remove(std::string_view dosName) const {

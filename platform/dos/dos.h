@@ -1,6 +1,7 @@
 #pragma once
 // DOS file and program services on today's machine: drives are folders of the machine folder,
 // names d:NAME.EXT are resolved inside them (nothing outside a drive folder is ever opened).
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/error.h"
 
 namespace ks {
 
@@ -96,7 +98,42 @@ class FieldWriter {
   bool failed_ = false;                      // a write failed: closing keeps the old file
 };
 
+// A lock of records of a random file, held until it is destroyed (or moved from).
+class RecordLock {
+ public:
+  RecordLock() = default;
+  RecordLock(int fd, long long start, long long length) : fd_(fd), start_(start), length_(length) {}
+  ~RecordLock() { release(); }
+  RecordLock(RecordLock&& other) noexcept { *this = std::move(other); }
+  RecordLock& operator=(RecordLock&& other) noexcept;
+  RecordLock(const RecordLock&) = delete;
+  RecordLock& operator=(const RecordLock&) = delete;
+  void release();
+
+ private:
+  int fd_ = -1;
+  long long start_ = 0;
+  long long length_ = 0;
+};
+
+// The lock of a record that another program kept longer than the file's patience: code 70, as
+// DOS's file sharing gave for a locked region, so that the write-protect handler's prompt asks
+// the student to try again. Its message is its own (no sticker to remove).
+class RecordLocked : public SystemError {
+ public:
+  explicit RecordLocked(const std::string& detail) : SystemError(ERR_WRITE_PROTECTED, detail) {}
+};
+
+enum class LockKind { Shared, Exclusive };
+
 // A random-access file of fixed-length records (OPEN ... AS #n LEN = length).
+//
+// Records are written in place, each with one write of the whole record, so a reader finds a
+// record as it was or as it became and never half of each, and a program killed between two
+// records leaves every record whole. Programs on several machines sharing a course folder over
+// the network take byte-range locks of the records they change (a lock of this open file, which
+// NFS and SMB carry to the server), and read the records again under the lock before changing
+// them.
 class RandomFile {
  public:
   // Creates the file when missing. A file of a write-protected diskette opens for reading only:
@@ -114,13 +151,30 @@ class RandomFile {
   // Records in the file, a last one that the file's end cuts short counted too.
   long recordCount() const;
   long long byteLength() const;  // the file's length in bytes
+  // Every byte of the file as it is now, a last record cut short included.
+  std::vector<std::uint8_t> readAll() const;
   void sync();                   // the data reaches the disk (fsync)
+
+  // Locks count records from record n: shared to read them (any number of holders), exclusive
+  // to change them (one holder, no shared ones). The lock belongs to this open file, so two
+  // RandomFiles of one program exclude each other as two machines do. Waits while another holds
+  // the records, up to the patience; then raises RecordLocked. An exclusive lock of a file open
+  // for reading only raises 70 as its write would.
+  RecordLock lock(long record, LockKind kind, long count = 1);
+  void setLockPatience(std::chrono::milliseconds patience) { lockPatience_ = patience; }
+  // The file's name still names the file open here: nobody has put a new file in its place.
+  bool stillNamed() const;
 
  private:
   std::filesystem::path path_;
   int recordLength_;
   bool writeProtected_;
   int fd_ = -1;
+  std::chrono::milliseconds lockPatience_{DEFAULT_LOCK_PATIENCE};
+
+ public:
+  // Long enough for another machine to write its records, short enough for a student to be told.
+  static constexpr std::chrono::milliseconds DEFAULT_LOCK_PATIENCE{5000};
 };
 
 class Dos {
@@ -178,6 +232,8 @@ class Dos {
   // as on the PC; reading goes on. A read-only host folder does the same for an ordinary user
   // but not for root, so tests that must see 70 turn the tab on.
   void setWriteProtected(char drive, bool on);
+  // How long the random files opened from now on wait for a record another program has locked.
+  void setLockPatience(std::chrono::milliseconds patience) { lockPatience_ = patience; }
 
  private:
   std::filesystem::path driveFolder(char drive) const;  // raises 71 when it is not ready
@@ -186,6 +242,7 @@ class Dos {
   std::map<char, std::filesystem::path> drives_;
   char currentDrive_;
   std::set<char> writeProtected_;
+  std::chrono::milliseconds lockPatience_{RandomFile::DEFAULT_LOCK_PATIENCE};
 };
 
 // Turns an operating-system error number into the system's ErrorCode.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/os_error.h"
@@ -40,7 +42,61 @@ off_t offsetOf(long record, int length) {
   return static_cast<off_t>(record - 1) * length;
 }
 
+// One try at a byte-range lock of the open file (F_OFD_SETLK: owned by the open file, not the
+// process, so threads and the other locks of the program do not mix with it); the older
+// process-owned lock where the system has no such kind. True when it was had; raises for an
+// error that is not "someone else holds it".
+bool tryLock(int fd, short type, off_t start, off_t length, const std::filesystem::path& path) {
+  struct flock request {};
+  request.l_type = type;
+  request.l_whence = SEEK_SET;
+  request.l_start = start;
+  request.l_len = length;
+  int result = -1;
+#ifdef F_OFD_SETLK
+  result = ::fcntl(fd, F_OFD_SETLK, &request);
+  if (result != 0 && errno == EINVAL) {
+    request.l_pid = 0;
+    result = ::fcntl(fd, F_SETLK, &request);
+  }
+#else
+  result = ::fcntl(fd, F_SETLK, &request);
+#endif
+  if (result == 0) return true;
+  if (errno == EAGAIN || errno == EACCES || errno == EINTR) return false;
+  // A write lock of a file open for reading only: the file cannot be written either.
+  raiseOsError(errno == EBADF && type == F_WRLCK ? EROFS : errno, type == F_WRLCK, path);
+}
+
+void unlock(int fd, off_t start, off_t length) {
+  struct flock request {};
+  request.l_type = F_UNLCK;
+  request.l_whence = SEEK_SET;
+  request.l_start = start;
+  request.l_len = length;
+#ifdef F_OFD_SETLK
+  if (::fcntl(fd, F_OFD_SETLK, &request) == 0 || errno != EINVAL) return;
+#endif
+  ::fcntl(fd, F_SETLK, &request);
+}
+
 }  // namespace
+
+RecordLock& RecordLock::operator=(RecordLock&& other) noexcept {
+  if (this != &other) {
+    release();
+    fd_ = std::exchange(other.fd_, -1);
+    start_ = other.start_;
+    length_ = other.length_;
+  }
+  return *this;
+}
+
+void RecordLock::release() {
+  if (fd_ < 0) return;
+  unlock(fd_, static_cast<off_t>(start_), static_cast<off_t>(length_));
+  fd_ = -1;
+}
 
 RandomFile::RandomFile(std::filesystem::path path, int recordLength, bool writeProtected)
     : path_(std::move(path)), recordLength_(recordLength), writeProtected_(writeProtected) {
@@ -93,6 +149,52 @@ long long RandomFile::byteLength() const {
 
 void RandomFile::sync() {
   if (fsync(fd_) != 0 && errno != EINVAL && errno != EBADF) raiseOsError(errno, true, path_);
+}
+
+}  // namespace ks
+
+namespace ks {
+
+std::vector<std::uint8_t> RandomFile::readAll() const {
+  struct stat info {};
+  if (fstat(fd_, &info) != 0) raiseOsError(errno, false, path_);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    ssize_t done = ::pread(fd_, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0) raiseOsError(errno, false, path_);
+    if (done == 0) break;
+    got += static_cast<std::size_t>(done);
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+// Waits with growing pauses (1 ms to 50 ms) on the real clock: the other holder is another
+// program, perhaps on another machine, whatever clock this PC keeps.
+RecordLock RandomFile::lock(long record, LockKind kind, long count) {
+  const off_t start = offsetOf(record, recordLength_);
+  const off_t length = static_cast<off_t>(std::max(1L, count)) * recordLength_;
+  const bool exclusive = kind == LockKind::Exclusive;
+  if (exclusive && writeProtected_) raiseOsError(EROFS, true, path_);
+  const short type = exclusive ? F_WRLCK : F_RDLCK;
+  const auto deadline = std::chrono::steady_clock::now() + lockPatience_;
+  std::chrono::milliseconds pause{1};
+  while (!tryLock(fd_, type, start, length, path_)) {
+    if (std::chrono::steady_clock::now() >= deadline)
+      throw RecordLocked(path_.string() + ": record " + std::to_string(record) + " is locked by another program");
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
+  }
+  return RecordLock(fd_, start, length);
+}
+
+bool RandomFile::stillNamed() const {
+  struct stat open {};
+  struct stat named {};
+  if (fstat(fd_, &open) != 0 || ::stat(path_.c_str(), &named) != 0) return false;
+  return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 }  // namespace ks

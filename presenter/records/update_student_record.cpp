@@ -37,19 +37,23 @@ constexpr std::array<std::string_view, 2> MISMATCH_LINES = {
 // The student's record as the file holds it, or nothing when the hand-over points at the
 // header or past the end of the file: neither can be the student's, and writing there would
 // spoil the header or make a record out of nothing.
-std::optional<StudentRecord> readOwnRecord(Presenter& p) {
+std::optional<StudentRecord> readOwnRecord(Presenter& p, RandomFile& file) {
   const long number = p.handover.studentRecordNumber;
-  RandomFile& file = *p.studentRecord.recordFile;
   if (number < FIRST_STUDENT_RECORD || number > file.recordCount()) return std::nullopt;
   return decodeStudentRecord(file.read(number));
 }
 
 // The record-write handler: a write-protected diskette asks for the sticker to come off, a
-// missing file or drive for the program diskette; then the write starts again from opening the
-// file, since the diskette in the drive may be another one now.
-void recordWriteTrouble(Presenter& p, int errorCode) {
+// record another machine keeps locked for a moment to try again, a missing file or drive for
+// the program diskette; then the write starts again from opening the file, since the diskette
+// in the drive may be another one now.
+void recordWriteTrouble(Presenter& p, const SystemError& error) {
   const int column = p.handover.messageColumn;
-  if (errorCode == ERR_WRITE_PROTECTED) {
+  if (dynamic_cast<const RecordLocked*>(&error) != nullptr) {
+    p.pc.console.clearScreen();
+    writeAt(p, 2, column, "Student records are in use.");
+    writeAt(p, 4, column, "Wait a moment, then try again.");
+  } else if (error.code() == ERR_WRITE_PROTECTED) {
     p.pc.console.clearScreen();
     writeAt(p, 2, column, "Diskette is write-protected.");
     writeAt(p, 4, column, "Remove write-protect sticker.");
@@ -60,21 +64,41 @@ void recordWriteTrouble(Presenter& p, int errorCode) {
   pressEnterToContinue(p);
 }
 
-// Only the student's own 72 bytes are written, in place, and they are on the disk before the
-// lesson's exit goes on.
-void writeOwnRecord(Presenter& p, const RecordBytes& bytes) {
+enum class Recorded { Done, NotTheStudents };
+
+// The run's counts added to the student's record as the file holds it at this moment: read,
+// added to and written back under the record's lock, so that a lesson finished by the same
+// student on another machine at the same time is counted too. The count's record is held
+// shared meanwhile: the instructor's programs change it, and move students, only under its
+// lock. Only the student's own 72 bytes are written, in place, and they are on the disk before
+// the lock goes and the lesson's exit goes on.
+Recorded recordTheRun(Presenter& p) {
   StudentRecordState& record = p.studentRecord;
   for (;;) {
     try {
       HandlerInForce guard(p.errors, ErrorHandler::WriteProtect);
       if (!record.recordFile) record.recordFile = p.pc.dos.openRandomExisting(recordFilePath(p), STUDENT_RECORD_LENGTH);
-      record.recordFile->write(p.handover.studentRecordNumber, bytes);
-      record.recordFile->sync();
-      return;
+      RandomFile& file = *record.recordFile;
+      const RecordLock count = file.lock(1, LockKind::Shared);
+      if (p.handover.studentRecordNumber < FIRST_STUDENT_RECORD) return Recorded::NotTheStudents;
+      const RecordLock own = file.lock(p.handover.studentRecordNumber, LockKind::Exclusive);
+      // The instructor put a new file in this one's place while the lock was waited for.
+      if (!file.stillNamed()) {
+        closeRecordFile(p);
+        continue;
+      }
+      const std::optional<StudentRecord> asRead = readOwnRecord(p, file);
+      if (!asRead || asRead->recordStudentNumber != p.handover.studentNumber) return Recorded::NotTheStudents;
+      const StudentRecord updated = updatedStudentRecord(p.handover.studentNumber, *asRead, asRead->counterTotals,
+                                                         p.stats.counters, p.pc.clock.dateText());
+      file.write(p.handover.studentRecordNumber, encodeStudentRecord(updated));
+      file.sync();
+      record.previousTotals = asRead->counterTotals;
+      return Recorded::Done;
     } catch (const SystemError& error) {
       if (!handlerTreats(ErrorHandler::WriteProtect, error.code())) throw;
       closeRecordFile(p);
-      recordWriteTrouble(p, error.code());
+      recordWriteTrouble(p, error);
     }
   }
 }
@@ -86,13 +110,10 @@ void updateStudentRecord(Presenter& p) {
   checkStudentRecord(p);
   StudentRecordState& record = p.studentRecord;
   if (record.recordGivenUp) return;
-  const std::optional<StudentRecord> asRead = readOwnRecord(p);
-  if (!asRead || asRead->recordStudentNumber != p.handover.studentNumber) studentNumberMismatch(p);
   p.stats.counters[LESSONS_FINISHED] = 1;
-  const StudentRecord updated = updatedStudentRecord(p.handover.studentNumber, *asRead, record.previousTotals,
-                                                     p.stats.counters, p.pc.clock.dateText());
-  writeOwnRecord(p, encodeStudentRecord(updated));
+  const Recorded recorded = recordTheRun(p);
   closeRecordFile(p);
+  if (recorded == Recorded::NotTheStudents) studentNumberMismatch(p);
 }
 
 }  // namespace ks

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "instructor/records/record_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace ks {
 namespace {
@@ -74,6 +75,34 @@ TEST(RecordFileChange, RegisteringATakenNumberOrIntoADamagedFileWritesNothing) {
   EXPECT_TRUE(registerStudent(damaged, 1003, "").empty());
   EXPECT_TRUE(removeStudent(damaged, 0).empty());
   EXPECT_TRUE(resetStudent(damaged, 0).empty());
+}
+
+// A presenter on another machine holds the count's record shared while it records a lesson:
+// the instructor's change waits for it, and is decided on the file as it is when it runs, not
+// as it was when the instructor's screen read it.
+TEST(RecordFileChange, IsDecidedOnTheFileAsItIsUnderTheLock) {
+  test::TempFolder home;
+  Dos dos{{{'B', home / "B"}}, 'B'};
+  std::filesystem::create_directories(home / "B");
+  const std::vector<std::uint8_t> one = fileOf(1, {1001});
+  dos.writeBytes("B:CLASS1", one);
+  dos.setLockPatience(std::chrono::milliseconds(0));
+  auto presenter = dos.openRandomExisting("B:CLASS1", STUDENT_RECORD_LENGTH);
+  auto instructor = dos.openRandomExisting("B:CLASS1", STUDENT_RECORD_LENGTH);
+  const auto addAlex = [](const RecordFileContents& now) { return registerStudent(now, 1004, "Alex"); };
+  {
+    const RecordLock recording = presenter->lock(1, LockKind::Shared);
+    EXPECT_THROW(changeRecordFile(*instructor, addAlex), RecordLocked);
+    EXPECT_EQ(dos.readBytes("B:CLASS1"), one);
+  }
+  // Another instructor registered a student since the screen was drawn.
+  dos.writeBytes("B:CLASS1", fileOf(2, {1001, 1002}));
+  const RecordFileChange done = changeRecordFile(*instructor, addAlex);
+  EXPECT_EQ(done.before.registeredCount, 2);
+  const RecordFileContents now = readRecordFile(dos.readBytes("B:CLASS1"));
+  ASSERT_EQ(now.students.size(), 3u);
+  EXPECT_EQ(now.students[1].record.recordStudentNumber, 1002);
+  EXPECT_EQ(now.students[2].record.recordStudentNumber, 1004);
 }
 
 TEST(RecordFileScore, IsTheLessonSummarysScore) {

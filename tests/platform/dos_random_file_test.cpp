@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dos/dos.h"
@@ -62,6 +64,86 @@ TEST_F(RandomFiles, KeptDataSurvivesReopening) {
 TEST(RandomFileDevice, DiskFullIs61) {
   RandomFile file("/dev/full", 8);
   EXPECT_EQ(errorOf([&] { file.write(1, bytes("12345678")); }), ERR_DISK_FULL);
+}
+
+}  // namespace
+}  // namespace ks
+
+namespace ks {
+namespace {
+
+// Two open files of one record file stand for two machines of a classroom sharing it.
+class RecordLocks : public ::testing::Test {
+ protected:
+  test::TempFolder home;
+  Dos dos{{{'B', home / "B"}}, 'B'};
+  std::unique_ptr<RandomFile> here;
+  std::unique_ptr<RandomFile> there;
+  void SetUp() override {
+    test::writeFile(home / "B" / "CLASS1", std::string(40, 'x'));
+    dos.setLockPatience(std::chrono::milliseconds(0));
+    here = dos.openRandomExisting("B:CLASS1", 10);
+    there = dos.openRandomExisting("B:CLASS1", 10);
+  }
+};
+
+TEST_F(RecordLocks, AnExclusiveLockKeepsEveryOtherHolderOfItsRecordsOut) {
+  struct Case {
+    LockKind held;
+    long heldRecord;
+    long heldCount;
+    LockKind wanted;
+    long wantedRecord;
+    bool had;
+  };
+  const Case cases[] = {
+      {LockKind::Exclusive, 2, 1, LockKind::Exclusive, 2, false},
+      {LockKind::Exclusive, 2, 1, LockKind::Shared, 2, false},
+      {LockKind::Shared, 2, 1, LockKind::Exclusive, 2, false},
+      {LockKind::Shared, 1, 1, LockKind::Shared, 1, true},
+      {LockKind::Exclusive, 2, 1, LockKind::Exclusive, 3, true},   // another student's record
+      {LockKind::Exclusive, 1, 2, LockKind::Exclusive, 2, false},  // a lock of records 1 and 2
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "held " << c.heldRecord << " wanted " << c.wantedRecord);
+    const RecordLock held = here->lock(c.heldRecord, c.held, c.heldCount);
+    if (c.had) {
+      EXPECT_NO_THROW(there->lock(c.wantedRecord, c.wanted));
+    } else {
+      try {
+        there->lock(c.wantedRecord, c.wanted);
+        ADD_FAILURE() << "lock had";
+      } catch (const RecordLocked& locked) {
+        EXPECT_EQ(locked.code(), ERR_WRITE_PROTECTED);
+      }
+    }
+  }
+  // Every lock above went with its holder: each record can be had again.
+  for (long record = 1; record <= 4; ++record) EXPECT_NO_THROW(there->lock(record, LockKind::Exclusive));
+}
+
+TEST_F(RecordLocks, AWaitEndsWhenTheHolderLetsGo) {
+  RecordLock held = here->lock(2, LockKind::Exclusive);
+  there->setLockPatience(std::chrono::seconds(30));
+  std::thread holder([&held] { held.release(); });
+  EXPECT_NO_THROW(there->lock(2, LockKind::Exclusive));
+  holder.join();
+}
+
+TEST_F(RecordLocks, AFileThatCannotBeWrittenRefusesAnExclusiveLockWith70) {
+  dos.setWriteProtected('B', true);
+  auto readOnly = dos.openRandomExisting("B:CLASS1", 10);
+  EXPECT_EQ(test::errorOf([&] { readOnly->lock(2, LockKind::Exclusive); }), ERR_WRITE_PROTECTED);
+  EXPECT_NO_THROW(readOnly->lock(2, LockKind::Shared));
+}
+
+TEST_F(RecordLocks, AFilePutInTheOldOnesPlaceIsNoLongerTheOneOpen) {
+  EXPECT_TRUE(here->stillNamed());
+  test::writeFile(home / "B" / "NEW", std::string(40, 'y'));
+  dos.rename("B:NEW", "B:CLASS1");
+  EXPECT_FALSE(here->stillNamed());
+  EXPECT_TRUE(dos.openRandomExisting("B:CLASS1", 10)->stillNamed());
+  EXPECT_EQ(here->readAll(), std::vector<std::uint8_t>(40, 'x'));
 }
 
 }  // namespace

@@ -92,5 +92,35 @@ TEST(RecordsLessonEnd, TheSummaryComesBackAfterTheRecordFileIsFound) {
   }
 }
 
+// Another machine of the classroom holds the student's record (or the count's, as an instructor
+// changing the file does) longer than the presenter waits: the prompt asks to try again, and
+// the record counts the lesson once the other lets go.
+TEST(RecordsLessonEnd, ARecordLockedElsewhereAsksToTryAgainAndCountsTheLessonAfterwards) {
+  for (const long lockedRecord : {2L, 1L}) {
+    SCOPED_TRACE(lockedRecord);
+    PresenterMachine m("", registered());
+    m.prepare(LESSON);
+    const auto path = m.drive('B') / "CLASS1";
+    writeFile(path, classFile());
+    m.pc().dos.setLockPatience(std::chrono::milliseconds(0));
+    RandomFile elsewhere(path, 72);
+    RecordLock held = elsewhere.lock(lockedRecord, LockKind::Exclusive);
+    std::string prompt;
+    std::string fileAtPrompt;
+    // Key 8 ends the last frame; key 9 is the first Enter at the prompt.
+    m.onKey(9, [&] {
+      prompt = m.from(2, 22) + "|" + m.from(4, 22);
+      fileAtPrompt = readFile(path);
+      held.release();
+    });
+    const Ending ending = m.run("paris{Enter}{Enter}{Enter}{Enter}{Enter}");
+    ASSERT_TRUE(ending.started) << m.screenText();
+    EXPECT_EQ(prompt, "Student records are in use.|Wait a moment, then try again.");
+    EXPECT_EQ(fileAtPrompt, classFile());
+    EXPECT_EQ(totalOf(readFile(path), QUESTION_RIGHT), 2);
+    EXPECT_EQ(totalOf(readFile(path), LESSONS_FINISHED), 2);
+  }
+}
+
 }  // namespace
 }  // namespace ks::test

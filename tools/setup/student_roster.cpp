@@ -1,11 +1,13 @@
 #include "tools/setup/student_roster.h"
 
 #include <fstream>
+#include <memory>
 #include <iterator>
 #include <ostream>
 #include <set>
 
 #include "instructor/records/record_file.h"
+#include "platform/dos/dos.h"
 #include "platform/dos/number_format.h"
 #include "platform/error.h"
 
@@ -87,6 +89,22 @@ void writeRecordFile(const fs::path& roster, const fs::path& recordFile) {
     bytes = recordFileBytes(parseRoster(readWhole(roster)));
   } catch (const SystemError&) {
     throw std::runtime_error(roster.string() + ": a student number is too large for the record file");
+  }
+  // Presenters may be adding lessons to the old file: its count's record is held exclusive
+  // until the new file has taken its place, so none of them is cut off half way, and each finds
+  // the new file when it next looks.
+  std::unique_ptr<RandomFile> old;
+  RecordLock oldCount;
+  std::error_code missing;
+  if (fs::is_regular_file(recordFile, missing)) {
+    try {
+      old = std::make_unique<RandomFile>(recordFile, STUDENT_RECORD_LENGTH);
+      oldCount = old->lock(1, LockKind::Exclusive);
+    } catch (const RecordLocked&) {
+      throw std::runtime_error(recordFile.string() + " is in use by a lesson; try again in a moment");
+    } catch (const SystemError&) {
+      // A file that cannot be opened for writing is replaced all the same (the rename decides).
+    }
   }
   const fs::path part = recordFile.string() + ".part";
   {

@@ -1,3 +1,7 @@
+#include <functional>
+#include <optional>
+#include <vector>
+
 #include "instructor/common/instructor_program.h"
 #include "instructor/reporter/reporter.h"
 #include "platform/error.h"
@@ -17,20 +21,33 @@ bool writable(Reporter& r) {
   return false;
 }
 
-// Writes the records in place, flushed, under the write-protect and retry prompts; then reads
-// the file again, so that the screen shows what the disk holds.
-void apply(Reporter& r, const std::vector<RecordWrite>& writes, const std::string& done) {
+using Change = std::function<std::vector<RecordWrite>(const RecordFileContents&)>;
+
+// Decides the change on the file as it is at that moment, under the lock that keeps lessons
+// ending on other machines out, and writes the records in place, flushed, under the
+// write-protect and retry prompts; then reads the file again, so that the screen shows what the
+// disk holds. Students are found by their numbers, since others may have moved them meanwhile.
+void apply(Reporter& r, const Change& change, const std::string& done) {
+  std::size_t changed = 0;
   const bool written = withRetry(r, "write the record file " + r.recordFile, true, [&] {
     const auto file = r.pc.dos.openRandomExisting(r.recordFile, STUDENT_RECORD_LENGTH);
-    writeRecords(*file, writes);
+    changed = changeRecordFile(*file, change).writes.size();
   });
   loadRecordFile(r);
-  r.status = written ? done : "Nothing was changed.";
+  r.status = written && changed > 0 ? done : "Nothing was changed.";
 }
 
-std::string selectedNumber(const Reporter& r) {
-  return studentNumberText(r.contents.students[r.shown[r.selected]].record.recordStudentNumber);
+// The change of one student, found by number in the file as it is now.
+Change ofStudent(double number, std::vector<RecordWrite> (*change)(const RecordFileContents&, std::size_t)) {
+  return [number, change](const RecordFileContents& now) {
+    const std::optional<std::size_t> at = findStudent(now, number);
+    return at ? change(now, *at) : std::vector<RecordWrite>{};
+  };
 }
+
+double selectedStudent(const Reporter& r) { return r.contents.students[r.shown[r.selected]].record.recordStudentNumber; }
+
+std::string selectedNumber(const Reporter& r) { return studentNumberText(selectedStudent(r)); }
 
 }  // namespace
 
@@ -67,7 +84,9 @@ void registerScreen(Reporter& r) {
     r.pc.console.locate(9, column);
     const std::optional<std::string> text = typeLine(r, REGISTRATION_TEXT_LENGTH);
     if (!text) return;
-    apply(r, registerStudent(r.contents, *number, *text), "Student " + studentNumberText(*number) + " is registered.");
+    apply(
+        r, [&](const RecordFileContents& now) { return registerStudent(now, *number, *text); },
+        "Student " + studentNumberText(*number) + " is registered.");
     return;
   }
 }
@@ -77,7 +96,7 @@ void removeScreen(Reporter& r) {
   const std::string number = selectedNumber(r);
   titledScreen(r, "Remove a student");
   if (!confirm(r, 5, "Remove student " + number + " and all of the totals?")) return;
-  apply(r, removeStudent(r.contents, r.shown[r.selected]), "Student " + number + " is removed.");
+  apply(r, ofStudent(selectedStudent(r), removeStudent), "Student " + number + " is removed.");
 }
 
 void resetScreen(Reporter& r) {
@@ -85,7 +104,7 @@ void resetScreen(Reporter& r) {
   const std::string number = selectedNumber(r);
   titledScreen(r, "Reset a student");
   if (!confirm(r, 5, "Set every total of student " + number + " to 0?")) return;
-  apply(r, resetStudent(r.contents, r.shown[r.selected]), "The totals of student " + number + " are 0.");
+  apply(r, ofStudent(selectedStudent(r), resetStudent), "The totals of student " + number + " are 0.");
 }
 
 void reportScreen(Reporter& r) {

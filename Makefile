@@ -10,7 +10,7 @@ KESTRUNE_HOME ?= $(HOME)/.local/share/kestrune
 override KESTRUNE_HOME := $(abspath $(KESTRUNE_HOME))
 export KESTRUNE_HOME
 
-.PHONY: all deps configure build programs test run sanitize fuzz bench clean
+.PHONY: all deps configure build programs test run sanitize fuzz bench install deb clean
 
 all: build
 
@@ -64,6 +64,17 @@ run: programs
 	else \
 	  echo "KSMENU, the front end, is not built yet; the machine folder is ready in $(KESTRUNE_HOME)."; \
 	fi
+
+# The programs, the sample course, the manual and the manual pages into PREFIX (bin/, share/...);
+# with DESTDIR as well, under that folder (for packaging by hand).
+PREFIX ?= /usr/local
+install: programs
+	@cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# A Debian package of the same, under /usr, checked: BUILD/kestrune_VERSION_ARCH.deb.
+deb: programs
+	@cd $(BUILD) && cpack -G DEB >/dev/null
+	@bash scripts/check-deb $(BUILD)
 
 bench: build
 	@bash bench/run.sh $(BUILD)

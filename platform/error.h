@@ -33,6 +33,16 @@ enum ErrorCode : int {
   ERR_PATH_NOT_FOUND = 76,
 };
 
+// Every code above, in order: the manual's error list has an entry for each (a test holds the
+// two together), so a new code goes here and there too.
+inline constexpr int ERROR_CODES[] = {
+    ERR_RETURN_WITHOUT_CALL, ERR_ILLEGAL_FUNCTION_CALL, ERR_OVERFLOW, ERR_DEVICE_TIMEOUT, ERR_DEVICE_FAULT,
+    ERR_OUT_OF_PAPER, ERR_BAD_FILE_NUMBER, ERR_FILE_NOT_FOUND, ERR_BAD_FILE_MODE, ERR_FILE_ALREADY_OPEN,
+    ERR_DEVICE_IO, ERR_FILE_ALREADY_EXISTS, ERR_DISK_FULL, ERR_INPUT_PAST_END, ERR_BAD_RECORD_NUMBER,
+    ERR_BAD_FILE_NAME, ERR_TOO_MANY_FILES, ERR_DEVICE_UNAVAILABLE, ERR_COMMUNICATION_OVERFLOW, ERR_WRITE_PROTECTED,
+    ERR_DISK_NOT_READY, ERR_DISK_MEDIA, ERR_PATH_ACCESS, ERR_PATH_NOT_FOUND,
+};
+
 class SystemError : public std::runtime_error {
  public:
   explicit SystemError(int code, std::string detail = {})

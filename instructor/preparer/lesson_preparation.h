@@ -1,5 +1,5 @@
 #pragma once
-// Preparing lessons: a lesson source (the text form of docs/lesson-source.md) compiled into
+// Preparing lessons: a lesson source (the text form of docs/manual/lesson-source.md) compiled into
 // NAME.CBT and NAME.NDX on the course drive, checked, and the old lesson replaced only when
 // both new files are whole. The Preparer (KSPREP) runs it on the sources of a drive; the Author
 // calls prepareSource on the source it holds. Drives are the PC's (Dos), so errors come as the

@@ -1,5 +1,5 @@
 #pragma once
-// The lesson compiler: a readable lesson source (docs/lesson-source.md) turned into the lesson
+// The lesson compiler: a readable lesson source (docs/manual/lesson-source.md) turned into the lesson
 // file and its index, and any lesson file and index turned back into source.
 //
 // In a test, a lesson on drive B of a headless PC takes a few lines:

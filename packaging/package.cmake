@@ -1,0 +1,19 @@
+# `make deb`: a Debian package of what `cmake --install` installs, under /usr.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kestrune)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "computer-based training of the 1980s PC, re-created for the terminal")
+set(CPACK_PACKAGE_DESCRIPTION "Kestrune runs the lessons of a 1980s PC training system frame by frame in a terminal:\n KSMENU, the front end a student starts, and KSPLAY, the presenter, with the Reporter,\n the Preparer, the lesson compiler, the machine set-up, a video-disc player simulator,\n a sample course, the manual and the manual pages.")
+set(KS_PACKAGE_MAINTAINER "Kestrune maintainers <kestrune@localhost>" CACHE STRING "The Maintainer field of the Debian package")
+set(CPACK_PACKAGE_CONTACT ${KS_PACKAGE_MAINTAINER})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries the programs link are found by dpkg-shlibdeps; SDL is loaded at the first tone
+# (the speaker's sound device, machine.conf's audio = sdl, the default), so it is named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "mpv, xterm")
+include(CPack)

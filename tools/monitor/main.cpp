@@ -15,6 +15,7 @@
 
 #include "platform/audio/sdl_audio_out.h"
 #include "platform/escape_controls.h"
+#include "programs/command_line.h"
 #include "tools/monitor/monitor_server.h"
 #include "tools/monitor/monitor_windows.h"
 
@@ -114,10 +115,16 @@ int run(const Options& options) {
 
 }  // namespace
 
+constexpr std::string_view USAGE = "usage: ks-monitor --home MACHINE-FOLDER [--ready-fd FD] [--idle-seconds N]\n";
+
 int main(int argc, char** argv) {
+  const ks::ProgramInfo KS_MONITOR{"ks-monitor", "The monitor process of the desktop windows (machine.conf's screen = window): the\n"
+                                                 "programs start it and talk to it; it is not started by hand.",
+                                   USAGE, {"--home", "--ready-fd", "--idle-seconds"}};
+  if (const auto status = ks::answerCommandLine(KS_MONITOR, argc, argv)) return *status;
   const std::optional<Options> options = parse(argc, argv);
   if (!options) {
-    std::cerr << "usage: ks-monitor --home MACHINE-FOLDER [--ready-fd FD] [--idle-seconds N]\n";
+    std::cerr << USAGE;
     return 2;
   }
   return run(*options);

@@ -11,9 +11,12 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the programs link are found by dpkg-shlibdeps; SDL is loaded at the first tone
-# (the speaker's sound device, machine.conf's audio = sdl, the default), so it is named here.
+# The libraries the programs link are found by dpkg-shlibdeps. The terminal programs load SDL at
+# the first tone (machine.conf's audio = sdl, the default): it is named here unless ks-monitor,
+# which links it, brings it in already.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0")
+if(NOT TARGET ks-monitor)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0")
+endif()
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "mpv, xterm")
 include(CPack)

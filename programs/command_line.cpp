@@ -40,7 +40,7 @@ void writeHelp(const ProgramInfo& program, std::ostream& out) {
   const char* set = std::getenv("KESTRUNE_HOME");
   out << "Machine folder: " << escapeControls(defaultMachineHome().string())
       << (set && *set ? " (from KESTRUNE_HOME)" : " (the default; KESTRUNE_HOME is not set)") << "\n"
-      << "Manual: " << escapeControls(manualPage().string()) << ", and  man " << program.name << "\n";
+      << "Manual: " << escapeControls(manualPage().string()) << "; man " << program.name << "\n";
 }
 
 int refuse(const ProgramInfo& program, std::string_view why, std::ostream& err) {

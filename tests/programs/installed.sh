@@ -14,7 +14,7 @@ fail() { echo "$*" >&2; exit 1; }
 export KESTRUNE_HOME=$place/machine
 "$prefix/bin/ks-setup" >"$place/setup.out"
 grep -q "Machine folder $KESTRUNE_HOME made" "$place/setup.out" || fail "ks-setup said: $(cat "$place/setup.out")"
-for program in ksmenu ksplay ksrep ksprep; do
+for program in ksmenu ksplay ksrep ksauth ksprep; do
   link=$KESTRUNE_HOME/A/$(tr a-z A-Z <<<"$program").EXE
   [ "$(readlink "$link")" = "$prefix/bin/$program" ] || fail "$link leads to $(readlink "$link"), not $prefix/bin/$program"
 done
@@ -35,7 +35,7 @@ for page in "$prefix"/share/man/man1/*.1.gz; do
   grep -q "^NAME" <<<"$shown" && grep -Eq "^ +$name +- " <<<"$shown" || fail "man -l $page shows: $shown"
   [ -x "$prefix/bin/$name" ] || fail "a manual page for $name, which is not installed"
 done
-for program in ksmenu ksplay ksrep ksprep kslesson ks-setup ks-roster ks-picture ks-player ks-monitor; do
+for program in ksmenu ksplay ksrep ksprep ksauth kslesson ks-setup ks-roster ks-picture ks-player ks-monitor; do
   [ -x "$build/$program" ] || continue
   [ -x "$prefix/bin/$program" ] || fail "$program is not installed"
   [ -f "$prefix/share/man/man1/$program.1.gz" ] || fail "$program has no manual page"

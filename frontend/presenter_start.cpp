@@ -21,24 +21,15 @@ std::string presenterProgram(const FrontEnd& frontEnd) {
 
 HandoverRecord handoverRecord(const FrontEnd& frontEnd) {
   const Registration& registration = frontEnd.registration;
-  const DisplaySettings& settings = frontEnd.settings;
   HandoverRecord record;
   record.lessonPath = registration.lessonPath;
   record.recordFileName = registration.recordFileName;
   record.studentRecordNumber = registration.studentRecordNumber;
   record.studentNumber = registration.studentNumber;
-  record.foregroundColour = settings.foregroundColour;
-  record.backgroundColour = settings.backgroundColour;
-  record.borderColour = settings.borderColour;
+  takeDisplaySettings(record, frontEnd.settings);
   record.screenColumns = screenColumns(frontEnd);
   record.registrationRequired = registration.registrationRequired;
   record.driveCount = frontEnd.prompt.driveCount;
-  record.musicEnabled = settings.musicEnabled;
-  record.colourBurst = settings.colourBurst;
-  record.horizontalSync = settings.horizontalSync;
-  record.verticalSync = settings.verticalSync;
-  record.messageColumn = settings.messageColumn;
-  record.activeDisplay = settings.activeDisplay;
   record.displaysInstalled = frontEnd.displays.displaysInstalled;
   return record;
 }

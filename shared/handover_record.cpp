@@ -82,6 +82,18 @@ void writeHandoverRecord(FieldWriter& out, const HandoverRecord& record) {
   out.write(items);
 }
 
+void takeDisplaySettings(HandoverRecord& record, const DisplaySettings& settings) {
+  record.foregroundColour = settings.foregroundColour;
+  record.backgroundColour = settings.backgroundColour;
+  record.borderColour = settings.borderColour;
+  record.musicEnabled = settings.musicEnabled;
+  record.colourBurst = settings.colourBurst;
+  record.horizontalSync = settings.horizontalSync;
+  record.verticalSync = settings.verticalSync;
+  record.messageColumn = settings.messageColumn;
+  record.activeDisplay = settings.activeDisplay;
+}
+
 HandoverRecord readHandoverFile(const Dos& dos, std::string_view fileName) {
   FieldReader in = dos.openInput(fileName);
   return readHandoverRecord(in);

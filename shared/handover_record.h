@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/dos/dos.h"
+#include "shared/display_settings.h"
 
 namespace ks {
 
@@ -32,6 +33,10 @@ struct HandoverRecord {
 
   bool operator==(const HandoverRecord&) const = default;
 };
+
+// The display fields of a hand-over record, as the display settings give them: the colours,
+// music, colour burst, centring, message column and the display in use.
+void takeDisplaySettings(HandoverRecord& record, const DisplaySettings& settings);
 
 // The 17 fields in one read: line ends separate fields like commas. Too few raise 62; a value
 // outside the range the front end writes raises 5.

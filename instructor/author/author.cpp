@@ -36,12 +36,14 @@ std::vector<std::uint8_t> textBytes(std::string_view text) { return {text.begin(
 
 std::string baseName(const std::string& fileName) { return fileName.substr(0, fileName.find('.')); }
 
-// The lessons of the drive by name: every source, and every lesson that has none.
+// The lessons of the drive by name: every source, and every lesson that has none. The lesson
+// a try leaves behind when the Author is killed during it is no lesson of the course.
 std::vector<std::string> lessonNames(const Author& a) {
   std::set<std::string> names;
   const std::string drive(1, a.courseDrive);
   for (const std::string& file : a.pc.dos.list(drive + ":*" + std::string(SOURCE_EXTENSION))) names.insert(baseName(file));
   for (const std::string& file : a.pc.dos.list(drive + ":*" + std::string(LESSON_EXTENSION))) names.insert(baseName(file));
+  names.erase(std::string(TRY_LESSON));
   return {names.begin(), names.end()};
 }
 
@@ -181,6 +183,7 @@ void drawFrameList(Author& a) {
   writeIn(a, a.brightForeground, "Author: " + a.lessonName + (a.changed ? " (changed)" : ""));
   setColours(a, a.settings.foregroundColour);
   writeAt(a, 2, 3, wide ? "Frame Label          Kind       First line" : "Frame Label    Kind");
+  writeAt(a, 23, 3, wide ? "T tries the lesson from the frame pointed at." : "T tries the lesson from here.");
   const int frames = static_cast<int>(a.lesson.frames.size());
   const int pageStart = a.pointer / LIST_ROWS * LIST_ROWS;
   for (int i = pageStart; i < frames && i < pageStart + LIST_ROWS; ++i) {
@@ -295,6 +298,7 @@ void frameList(Author& a) {
     else if (a.prompt.fkey == 6) moveFrame(a, 1);
     else if (a.prompt.fkey == 7) saveLesson(a);
     else if (a.prompt.fkey == 8) prepareLesson(a);
+    else if (code == 'T' && !extended) tryLesson(a, a.pointer);
     else if (a.prompt.fkey == 9) editForm(a, a.lesson.frames[static_cast<std::size_t>(a.pointer)]);
     else if ((a.prompt.fkey == 10 || code == key::ESC) && leaveAllowed(a)) return;
     else if (a.prompt.fkey != 10 && code != key::ESC) beep(a);

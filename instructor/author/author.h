@@ -44,6 +44,11 @@ void removeAutosave(Author& author);
 // True when they were.
 bool takeAutosaveBack(Author& author);
 
+// The name the lesson is tried under on the course drive.
+constexpr std::string_view TRY_LESSON = "$TRY";
+// Runs the lesson as it stands from a frame (from 0) in the presenter, then comes back.
+void tryLesson(Author& author, int frame);
+
 // The frame editor: the frame's screen rows typed in place, on a screen of the lesson's width.
 void editFrame(Author& author, AuthorFrame& frame);
 

@@ -166,6 +166,17 @@ AuthorLesson lessonFromSource(std::string_view source) {
   return lesson;
 }
 
+// The records sourceOf writes: the registration record, the option block with its header and
+// "gen", and each frame's header, lines and "gen".
+long frameRecord(const AuthorLesson& lesson, std::size_t frame) {
+  long record = 1;
+  if (!lesson.recordFile.empty()) ++record;
+  if (!lesson.options.empty()) record += 2 + static_cast<long>(lesson.options.size());
+  for (std::size_t i = 0; i < frame && i < lesson.frames.size(); ++i)
+    record += 2 + static_cast<long>(lesson.frames[i].lines.size());
+  return record;
+}
+
 std::string sourceOf(const AuthorLesson& lesson) {
   lesson::LessonPlan plan;
   plan.settings = lesson.settings;

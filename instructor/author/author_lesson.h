@@ -52,5 +52,7 @@ AuthorLesson newLesson(int width, std::string_view recordFile);
 // Raises lesson::SourceError (with the source line) for a source that is not lesson source.
 AuthorLesson lessonFromSource(std::string_view source);
 std::string sourceOf(const AuthorLesson& lesson);
+// The lesson record of a frame's header (from 1) in the lesson sourceOf makes.
+long frameRecord(const AuthorLesson& lesson, std::size_t frame);
 
 }  // namespace ks

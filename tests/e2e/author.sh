@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Author from KSMENU's main menu in a real terminal (tmux), on the sample machine: choice 3,
 # a new two-frame lesson written on the screen (a text frame and a question with its right
-# answer given in the form), prepared, and back at the menu; then the lesson runs in KSPLAY from
+# answer given in the form), prepared, tried from its first frame, and back at the menu; then the lesson runs in KSPLAY from
 # the lesson chooser and takes the answer.
 # Usage: author.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -63,6 +63,18 @@ keys F8
 wait_for "Prepared as B:MINE.CBT, 2 frames"
 keys Enter
 wait_for "Author: MINE"
+# Tried from its first frame in the presenter, and back in the Author.
+keys Up t
+wait_for "Welcome to my lesson."
+keys Enter
+wait_for "Which planet is red?"
+keys mars Enter
+wait_for "Press"
+keys Enter
+wait_for "Score =  100  %"
+keys Enter
+wait_for "Author: MINE"
+expect_absent '$TRY'
 keys F10
 wait_for "Which drive holds the course?"
 keys Escape

@@ -181,6 +181,29 @@ TEST(Author, ChangesNotSavedAreOfferedBackAtTheNextOpening) {
   EXPECT_FALSE(std::filesystem::exists(s.b("INTRO.$AS")));
 }
 
+// T runs the lesson as it stands, unsaved changes too, in the presenter from the frame pointed
+// at, without registration; when it ends the Author's frame list is back and nothing is left of
+// the try on the course drive.
+TEST(Author, TriesTheLessonFromAFrameInThePresenter) {
+  AuthorScene s;
+  writeFile(s.b("INTRO.LES"), TWO_FRAMES);
+  writeFile(s.b("CLASS1"), test::recordFileBytes(1, {}));
+  const std::string classBefore = readFile(s.b("CLASS1"));
+  std::string table;
+  for (int n = 1; n <= 56; ++n) table += std::to_string(n) + (n % 28 == 0 ? "\r\n" : ",");
+  writeFile(s.machine.drive('A') / "ks.vid", table);
+  s.open("{Enter}{Down}{Enter}Which capital?{F10}T");
+  EXPECT_EQ(s.row(1), std::string(20, ' ') + "Which capital?nce?") << s.screen();
+  s.open("{Enter}{Down}{Enter}Which capital?{F10}TParis{Enter}{Enter}");
+  EXPECT_TRUE(s.shows("Number Correct  =   1")) << s.screen();
+  s.open("{Enter}{Down}{Enter}Which capital?{F10}TParis{Enter}{Enter}{Enter}");
+  EXPECT_EQ(s.row(1), "Author: INTRO (changed)") << s.screen();
+  EXPECT_EQ(s.row(5), "\x10 2     quiz           question   Which capital?nce?");
+  EXPECT_FALSE(std::filesystem::exists(s.b("$TRY.CBT")));
+  EXPECT_EQ(readFile(s.b("CLASS1")), classBefore);
+  EXPECT_EQ(s.source("INTRO.LES"), TWO_FRAMES);
+}
+
 // A lesson without its source opens from the lesson and its index; leaving with changes asks
 // first, and nothing is written unless the instructor saves.
 TEST(Author, OpensALessonWithoutSourceAndWritesNothingUnlessSaved) {

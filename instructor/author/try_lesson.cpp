@@ -1,0 +1,114 @@
+// Trying the lesson from a frame: the lesson as it stands, saved or not, compiled under a name of
+// its own on the course drive, and the presenter's own code run on it in this process from the
+// frame's header, as a student without registration would see it. When the lesson ends, or the
+// presenter would start another program or stop, the Author takes over again.
+#include "instructor/author/author.h"
+#include "instructor/common/instructor_program.h"
+#include "platform/error.h"
+#include "platform/program_end.h"
+#include "platform/program_starter.h"
+#include "presenter/core/frame_cycle.h"
+#include "presenter/core/presenter.h"
+#include "presenter/core/start_up.h"
+#include "presenter/records/general_error_handler.h"
+#include "shared/handover_record.h"
+#include "tools/lesson/lesson_compiler.h"
+
+namespace ks {
+namespace {
+
+constexpr std::string_view TRY_NAME = TRY_LESSON;
+constexpr int CASE_OPTION = 4;  // set: answers keep their case for the whole lesson
+
+struct TryEnded {};
+
+// What the presenter starts when its lesson ends (the front end, a course program) is not
+// started: the try is over instead.
+class TryStarter : public ProgramStarter {
+ public:
+  void start(const std::filesystem::path&) override { throw TryEnded{}; }
+};
+
+std::string tryFile(const Author& a, std::string_view extension) {
+  return std::string(1, a.courseDrive) + ":" + std::string(TRY_NAME) + std::string(extension);
+}
+
+HandoverRecord tryHandover(const Author& a) {
+  const DisplaySettings& settings = a.settings;
+  HandoverRecord record;
+  takeDisplaySettings(record, settings);
+  record.lessonPath = std::string(1, a.courseDrive) + ":" + std::string(TRY_NAME) + std::string(8 - TRY_NAME.size(), ' ') + ".CBT";
+  record.recordFileName = std::string(1, a.courseDrive) + ":";
+  record.screenColumns = screenColumns(a);
+  record.driveCount = 2;
+  const Bios& bios = a.pc.bios;
+  record.displaysInstalled = (bios.colourMemoryAnswers() ? 2 : 0) + (bios.monoMemoryAnswers() ? 1 : 0);
+  if (record.displaysInstalled == 0) record.displaysInstalled = settings.activeDisplay == 1 ? 1 : 2;
+  return record;
+}
+
+bool writeTryFiles(Author& a, const lesson::CompiledLesson& compiled) {
+  return withRetry(a, "write " + tryFile(a, ".CBT"), true, [&] {
+    a.pc.dos.writeBytes(tryFile(a, ".CBT"), compiled.lesson);
+    a.pc.dos.writeBytes(tryFile(a, ".NDX"), compiled.index);
+    writeHandoverFile(a.pc.dos, std::string(HANDOVER_FILE), tryHandover(a));
+  });
+}
+
+void removeTryFiles(Author& a) {
+  for (std::string_view extension : {".CBT", ".NDX"}) {
+    try {
+      if (a.pc.dos.exists(tryFile(a, extension))) a.pc.dos.remove(tryFile(a, extension));
+    } catch (const SystemError&) {
+    }
+  }
+}
+
+// The lesson's options stand before its first frame, where a try from a later frame does not
+// read: they are given to the presenter as its loader would have kept them.
+void takeOptions(Presenter& p, const AuthorLesson& lesson) {
+  for (const lesson::RecordStatement& option : lesson.options) {
+    if (option.number < 1 || option.number > LESSON_OPTIONS) continue;
+    std::string text = option.text;
+    text.resize(static_cast<std::size_t>(p.recordLength() - 2), static_cast<char>(lesson.settings.padding));
+    p.loader.option(option.number) = text;
+  }
+  if (isSet(p.loader.option(CASE_OPTION))) p.loader.caseFolding = false;
+}
+
+void runFromRecord(Pc& pc, const AuthorLesson& lesson, long record) {
+  Presenter p(pc);
+  try {
+    startUp(p);
+    takeOptions(p, lesson);
+    p.loader.recordPointer = record - 1;
+    frameCycle(p);
+  } catch (const SystemError& error) {
+    generalErrorHandler(p, error.code());
+  }
+}
+
+}  // namespace
+
+void tryLesson(Author& a, int frame) {
+  lesson::CompiledLesson compiled;
+  try {
+    compiled = lesson::compile(sourceOf(a.lesson));
+  } catch (const lesson::SourceError& error) {
+    showMessage(a, "Kestrune Author", {"The lesson cannot be tried:", error.what()});
+    return;
+  }
+  if (!writeTryFiles(a, compiled)) return;
+  TryStarter starter;
+  Pc& pc = a.pc;
+  Pc tryPc{pc.config, pc.console, pc.keyboard, pc.clock, pc.speaker, pc.dos, pc.bios, starter, pc.serial, pc.random};
+  try {
+    runFromRecord(tryPc, a.lesson, frameRecord(a.lesson, static_cast<std::size_t>(frame)));
+  } catch (const TryEnded&) {
+  } catch (const ProgramEnd&) {
+  }
+  removeTryFiles(a);
+  startInstructorScreens(a);
+}
+
+}  // namespace ks

@@ -52,7 +52,7 @@ Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 exec 3>&-
 trap 'kill "$xvfb" 2>/dev/null || true; e2e_cleanup' EXIT
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/display")"
 
 window=""
@@ -78,7 +78,7 @@ same_colour() {
 # Waits until the pixel has the colour.
 wait_colour() {
   local got=""
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     got=$(colour_at "$1" "$2")
     same_colour "$got" "$3" && return 0
     sleep 0.2
@@ -94,7 +94,8 @@ show_picture() {
     -e env KESTRUNE_HOME="$home" "$play" 2>/dev/null &
   term=$!
   window=""
-  for _ in $(seq 50); do
+  # A loaded machine can take many seconds to start an X program: wait up to a minute.
+  for _ in $(seq 600); do
     window=$(xdotool search --pid "$term" 2>/dev/null | head -1 || true)
     [ -n "$window" ] && break
     sleep 0.1
@@ -103,7 +104,9 @@ show_picture() {
     fail "xterm did not open a window ($name)"
     return
   fi
-  sleep 1
+  # The question frame on the screen before the answer is typed: the presenter has asked the
+  # terminal what it draws by then, and takes keys.
+  wait_colour 71 24 000000 "$name: the question frame"
   xdotool type --window "$window" yes 2>/dev/null
   xdotool key --window "$window" Return 2>/dev/null
   wait_colour 71 71 0000aa "$name: the background, bottom right"

@@ -60,4 +60,27 @@ BENCHMARK(FullScreenChangeReachesTheWindow)->Arg(1)->Arg(2)->ArgNames({"adapter"
 }  // namespace
 }  // namespace ks::monitor
 
+
+namespace ks::monitor {
+namespace {
+
+// What one turn of the cursor's blink costs the monitor: the picture drawn again and shown.
+void BlinkRedraw(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  MonitorWindows windows;
+  windows.fit(1, Phosphor::Green);
+  ScreenState screen = fullScreen(Adapter::Mono, 'A');
+  screen.cursorVisible = true;
+  windows.update(screen);
+  std::uint64_t at = 0;
+  for (auto _ : state) {
+    at += 134;
+    windows.draw(at);
+  }
+}
+BENCHMARK(BlinkRedraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+}  // namespace ks::monitor
+
 BENCHMARK_MAIN();

@@ -145,6 +145,26 @@ TEST(MonitorPicture, BlinkingCharactersAndTheCursorGoWithTheirPhase) {
   EXPECT_EQ(cellLit(lit, 7, 3), 2 * 9) << "the cursor is scan lines 11 and 12";
   EXPECT_EQ(cellLit(cursorOff, 7, 3), 0);
 
+  // A turn of the blink draws the blinking cells alone, and gives the picture the phase would.
+  for (const BlinkPhase phase : {BlinkPhase{false, true}, BlinkPhase{true, false}, BlinkPhase{false, false}}) {
+    RgbImage turned = lit;
+    drawMonochrome(screen, Phosphor::Green, phase, turned, true);
+    RgbImage whole;
+    drawMonochrome(screen, Phosphor::Green, phase, whole);
+    EXPECT_EQ(turned, whole);
+  }
+  const Console colour = colourSample(40, true);
+  RgbImage colourLit, colourTurned, colourWhole;
+  ScreenState colourScreen = screenOf(colour, Adapter::Colour);
+  colourScreen.cells[5] = {'B', 0x9E};  // blinking yellow on blue
+  const GraphicsState text = graphicsStateOf(colour.graphics());
+  drawColour(colourScreen, text, CENTRED, {true, true}, colourLit);
+  colourTurned = colourLit;
+  drawColour(colourScreen, text, CENTRED, {false, false}, colourTurned, true);
+  drawColour(colourScreen, text, CENTRED, {false, false}, colourWhole);
+  EXPECT_EQ(colourTurned, colourWhole);
+  EXPECT_NE(colourTurned, colourLit);
+
   // The phases: the cursor turns every 8 of the 60 frames a second, the characters every 16.
   EXPECT_EQ(blinkPhaseAt(0), (BlinkPhase{true, true}));
   EXPECT_EQ(blinkPhaseAt(140), (BlinkPhase{true, false}));

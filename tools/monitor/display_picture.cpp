@@ -47,8 +47,16 @@ void fill(RgbImage& out, int x, int y, int w, int h, Rgb colour) {
     for (int column = left; column < right; ++column) out.at(column, row) = colour;
 }
 
+bool cursorAt(const ScreenState& screen, int row, int column) {
+  return screen.cursorVisible && screen.cursorRow == row && screen.cursorColumn == column;
+}
+
 bool cursorOn(const ScreenState& screen, int row, int column, BlinkPhase blink) {
-  return blink.cursor && screen.cursorVisible && screen.cursorRow == row && screen.cursorColumn == column;
+  return blink.cursor && cursorAt(screen, row, column);
+}
+
+bool skipped(bool blinkingOnly, const Cell& cell, const ScreenState& screen, int row, int column) {
+  return blinkingOnly && !(cell.attr & 0x80) && !cursorAt(screen, row, column);
 }
 
 }  // namespace
@@ -71,11 +79,16 @@ Rgb phosphorOf(Phosphor phosphor, Rgb monoLevel) {
   return MONO_BLACK;
 }
 
-void drawMonochrome(const ScreenState& screen, Phosphor phosphor, BlinkPhase blink, RgbImage& out) {
-  if (out.width != MONO_WIDTH || out.height != MONO_HEIGHT) out = RgbImage(MONO_WIDTH, MONO_HEIGHT);
+void drawMonochrome(const ScreenState& screen, Phosphor phosphor, BlinkPhase blink, RgbImage& out,
+                    bool blinkingOnly) {
+  if (out.width != MONO_WIDTH || out.height != MONO_HEIGHT) {
+    out = RgbImage(MONO_WIDTH, MONO_HEIGHT);
+    blinkingOnly = false;
+  }
   for (int row = 1; row <= SCREEN_ROWS; ++row) {
     for (int column = 1; column <= MAX_COLUMNS; ++column) {
       const Cell cell = screen.cells[(row - 1) * MAX_COLUMNS + (column - 1)];
+      if (skipped(blinkingOnly, cell, screen, row, column)) continue;
       const CellLook look = lookOf(cell.attr, ScreenLook::Monochrome);
       const Rgb ink = phosphorOf(phosphor, look.foreground), paper = phosphorOf(phosphor, look.background);
       const bool inkShown = !look.blink || blink.characters;
@@ -97,15 +110,19 @@ void drawMonochrome(const ScreenState& screen, Phosphor phosphor, BlinkPhase bli
 }
 
 void drawColour(const ScreenState& screen, const GraphicsState& graphics,
-                const std::array<std::uint8_t, CRT_REGISTERS>& crt, BlinkPhase blink, RgbImage& out) {
-  if (out.width != COLOUR_WIDTH || out.height != COLOUR_HEIGHT) out = RgbImage(COLOUR_WIDTH, COLOUR_HEIGHT);
+                const std::array<std::uint8_t, CRT_REGISTERS>& crt, BlinkPhase blink, RgbImage& out,
+                bool blinkingOnly) {
+  if (out.width != COLOUR_WIDTH || out.height != COLOUR_HEIGHT) {
+    out = RgbImage(COLOUR_WIDTH, COLOUR_HEIGHT);
+    blinkingOnly = false;
+  }
   const ScreenLook look = screen.colourBurst ? ScreenLook::Colour : ScreenLook::Greys;
   const bool graphic = graphics.mode != TEXT_MODE;
   const int columns = graphic ? (graphics.mode == MEDIUM_RESOLUTION ? 40 : 80) : screen.width;
   const int cellWidth = COLOUR_PICTURE_WIDTH / columns;
   // In medium resolution the border takes the background colour; in high resolution it is black.
   const int border = !graphic ? screen.border : graphics.mode == MEDIUM_RESOLUTION ? graphics.background : 0;
-  fill(out, 0, 0, out.width, out.height, borderColour(border, look));
+  if (!blinkingOnly) fill(out, 0, 0, out.width, out.height, borderColour(border, look));
 
   const PictureShift shift = shiftOf(crt[2], crt[7]);
   const int left = COLOUR_BORDER_WIDTH + shift.columns * cellWidth;
@@ -137,6 +154,7 @@ void drawColour(const ScreenState& screen, const GraphicsState& graphics,
   for (int row = 1; row <= SCREEN_ROWS; ++row) {
     for (int column = 1; column <= screen.width; ++column) {
       const Cell cell = screen.cells[(row - 1) * MAX_COLUMNS + (column - 1)];
+      if (skipped(blinkingOnly, cell, screen, row, column)) continue;
       const CellLook shade = lookOf(cell.attr, look);
       const bool inkShown = !shade.blink || blink.characters;
       const bool cursor = cursorOn(screen, row, column, blink);

@@ -49,9 +49,14 @@ std::uint64_t untilNextBlink(std::uint64_t milliseconds);
 // The phosphor's dark, normal and bright.
 Rgb phosphorOf(Phosphor phosphor, Rgb monoLevel);
 
-void drawMonochrome(const ScreenState& screen, Phosphor phosphor, BlinkPhase blink, RgbImage& out);
+// With `blinkingOnly` only the cells that blink are drawn again (the cursor's and those with
+// the blink bit), into a picture drawn before from the same state: a turn of the blink costs
+// those few cells, not the screen.
+void drawMonochrome(const ScreenState& screen, Phosphor phosphor, BlinkPhase blink, RgbImage& out,
+                    bool blinkingOnly = false);
 void drawColour(const ScreenState& screen, const GraphicsState& graphics,
-                const std::array<std::uint8_t, CRT_REGISTERS>& crt, BlinkPhase blink, RgbImage& out);
+                const std::array<std::uint8_t, CRT_REGISTERS>& crt, BlinkPhase blink, RgbImage& out,
+                bool blinkingOnly = false);
 
 // Whether the picture changes with the blink phase: a blinking character, or the cursor on
 // the screen. A monitor with neither need not wake to blink.

@@ -150,10 +150,11 @@ void MonitorWindows::update(const Message& message) {
 }
 
 void MonitorWindows::render(Display& display, BlinkPhase phase) {
+  const bool blinkingOnly = !display.changed;
   if (display.adapter == Adapter::Mono)
-    drawMonochrome(display.screen, phosphor_, phase, display.picture);
+    drawMonochrome(display.screen, phosphor_, phase, display.picture, blinkingOnly);
   else
-    drawColour(display.screen, display.graphics, display.crt, phase, display.picture);
+    drawColour(display.screen, display.graphics, display.crt, phase, display.picture, blinkingOnly);
   SDL_UpdateTexture(display.texture, nullptr, display.picture.pixels.data(), display.picture.width * 3);
   display.drawnPhase = phase;
   display.changed = false;

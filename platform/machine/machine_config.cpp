@@ -85,14 +85,17 @@ struct Key {
   Apply apply;
 };
 
+// A key whose value is a drive letter, with or without its colon.
+template <char MachineConfig::*drive>
+std::optional<std::string> driveKey(Setting& s) {
+  auto letter = driveLetter(s.value);
+  if (!letter) return "a drive letter A to Z";
+  s.config.*drive = *letter;
+  return std::nullopt;
+}
+
 constexpr Key KEYS[] = {
-    {"current_drive",
-     [](Setting& s) -> std::optional<std::string> {
-       auto letter = driveLetter(s.value);
-       if (!letter) return "a drive letter A to Z";
-       s.config.currentDrive = *letter;
-       return std::nullopt;
-     }},
+    {"current_drive", driveKey<&MachineConfig::currentDrive>},
     {"displays",
      [](Setting& s) -> std::optional<std::string> {
        std::string v = lower(s.value);
@@ -189,6 +192,7 @@ constexpr Key KEYS[] = {
        else return "green, amber or white";
        return std::nullopt;
      }},
+    {"chain_drive", driveKey<&MachineConfig::chainDrive>},
 };
 
 [[noreturn]] void fail(const std::filesystem::path& file, int line, const std::string& message) {

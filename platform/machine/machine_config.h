@@ -37,6 +37,7 @@ struct MachineConfig {
   Adapter initialDisplay = Adapter::Mono;       // mono when fitted, else colour
   ScreenKind screen = ScreenKind::Terminal;     // window: the monitor process's desktop windows
   MonoPhosphor monoPhosphor = MonoPhosphor::Green;
+  char chainDrive = 0;                          // the drive of the course-chain file; 0: the lesson drive
 };
 
 // A machine.conf or bios that cannot be used: malformed (the message names the file and the line)

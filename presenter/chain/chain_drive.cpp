@@ -5,6 +5,10 @@ namespace ks {
 
 // The one place that says where the chain file lives, for the writer, the reader and the
 // chain-failure screen alike.
-std::string chainFileDrive(const Presenter& p) { return p.names.lessonDrive; }
+// The machine may keep it on a drive of its own, for course programs that look for it there.
+std::string chainFileDrive(const Presenter& p) {
+  const char drive = p.pc.config.chainDrive;
+  return drive == 0 ? p.names.lessonDrive : std::string{drive, ':'};
+}
 
 }  // namespace ks

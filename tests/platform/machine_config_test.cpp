@@ -52,6 +52,7 @@ TEST_F(MachineConf, MissingFileGivesTheDefaults) {
   EXPECT_EQ(config.com1, "");
   EXPECT_EQ(config.secondTerminal, "");
   EXPECT_EQ(config.audio, AudioKind::Sdl);
+  EXPECT_EQ(config.chainDrive, 0);
 }
 
 TEST_F(MachineConf, EveryKeyIsRead) {
@@ -68,7 +69,8 @@ TEST_F(MachineConf, EveryKeyIsRead) {
       "model = FD\n"
       "com1 = /dev/ttyUSB0\n"
       "second_terminal = /dev/pts/7\n"
-      "audio = wav:sound/out.wav\n");
+      "audio = wav:sound/out.wav\n"
+      "chain_drive = a:\n");
   EXPECT_EQ(config.currentDrive, 'C');
   EXPECT_EQ(config.drives.at('B'), "/srv/course");
   EXPECT_EQ(config.drives.at('C'), home / "disk");
@@ -83,6 +85,7 @@ TEST_F(MachineConf, EveryKeyIsRead) {
   EXPECT_EQ(config.secondTerminal, "/dev/pts/7");
   EXPECT_EQ(config.audio, AudioKind::Wav);
   EXPECT_EQ(config.wavPath, home / "sound/out.wav");
+  EXPECT_EQ(config.chainDrive, 'A');
 }
 
 TEST_F(MachineConf, InitialDisplayAndAudioChoices) {
@@ -118,6 +121,7 @@ TEST_F(MachineConf, MistakesNameTheFileAndTheLine) {
       {"audio = wav:\n", 1, "audio"},
       {"audio = loud\n", 1, "audio"},
       {"graphics = kitty\n", 1, "auto, sixel or blocks"},
+      {"chain_drive = lesson\n", 1, "chain_drive"},
       {"displays = mono\njust some words\n", 2, "key = value"},
       {"displays = mono\ninitial_display = colour\n", 2, "initial_display"},
   };

@@ -83,6 +83,20 @@ TEST(Chain, TheDemoUnderWayIsCarriedAfterTheCounters) {
   }
 }
 
+TEST(Chain, TheMachineMayKeepTheChainFileOnADriveOfItsOwn) {
+  Birds birds;
+  birds.m.machine().config().chainDrive = 'A';
+  ASSERT_TRUE(birds.m.run(TO_THE_ANSWER).started);
+  EXPECT_FALSE(birds.chainFileThere());
+  const std::string written = readFile(birds.m.drive('A') / "CBTCHAIN.CAI");
+  EXPECT_TRUE(written.starts_with("BIRDS.CBT,second, 57, 60,")) << written;
+
+  // The next start takes it from there: the lesson goes on after the chained question.
+  ASSERT_TRUE(birds.m.run("").waitingForKey);
+  EXPECT_EQ(birds.m.from(1, 2), "After the chain");
+  EXPECT_FALSE(std::filesystem::exists(birds.m.drive('A') / "CBTCHAIN.CAI"));
+}
+
 // The clock of a PC that counts how long row 25 shows a text while the program waits.
 class WatchingClock : public Clock {
  public:

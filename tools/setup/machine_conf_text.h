@@ -46,6 +46,9 @@ constexpr std::string_view INITIAL_MACHINE_CONF =
     "# held by the monitor process ks-monitor so that it stays up from one program to the next).\n"
     "# The monochrome window's phosphor: green, amber or white.\n"
     "# screen = terminal\n"
-    "# mono_phosphor = green\n";
+    "# mono_phosphor = green\n"
+    "\n"
+    "# The drive of the course-chain file CBTCHAIN.CAI; the lesson's drive when left out.\n"
+    "# chain_drive = B\n";
 
 }  // namespace ks::setup

@@ -1,8 +1,25 @@
 #include "presenter/chain/chain_demo.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "presenter/core/presenter.h"
 
 namespace ks {
+namespace {
+
+constexpr std::string_view DEMO_EXTENSION = ".DMO";
+
+// The chain file comes from any course program: only a demo file is ever opened as one, so that
+// a preparation never appends its entries to another file of the machine.
+bool isDemoFileName(std::string_view name) {
+  if (name.size() < DEMO_EXTENSION.size()) return false;
+  const std::string_view tail = name.substr(name.size() - DEMO_EXTENSION.size());
+  return std::equal(tail.begin(), tail.end(), DEMO_EXTENSION.begin(),
+                    [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+}
+
+}  // namespace
 
 ChainDemo demoUnderway(const Presenter& p) {
   ChainDemo demo;
@@ -17,11 +34,15 @@ void resumeChainedDemo(Presenter& p, const ChainRecord& record) {
   const ChainDemo demo = record.demo.value_or(ChainDemo{});
   const bool playing = record.frame == CHAIN_FRAME_DEMO || demo.word == CHAIN_DEMO_PLAYING;
   const bool preparing = !playing && demo.word == CHAIN_DEMO_PREPARING;
+  if (preparing && !isDemoFileName(demo.fileName)) return;
   if (!playing && !preparing) return;
-  p.demo.demoFileName = demo.fileName;
-  p.demo.demoEntryCount = demo.entryCount;
-  // Playback and preparation go on through the demo's own resume, which is not written yet: the
-  // lesson goes on without a demo until then.
+  DemoState& state = p.demo;
+  state.demoPlaying = playing;
+  state.demoPreparing = preparing;
+  state.demoFileName = demo.fileName;
+  state.demoEntryCount = demo.entryCount;
+  if (demo.fileName.size() > 1 && demo.fileName[1] == ':') state.demoDrive = std::string(1, demo.fileName[0]);
+  resumeDemo(p);
 }
 
 }  // namespace ks

@@ -213,7 +213,6 @@ TEST(ChainResume, TheLessonGoesOnWhereTheChainFileSays) {
   const Case cases[] = {
       {" 0", " 3", "Second frame"}, {" 6", " 0", "Third frame"}, {" 3", " 6", "Third frame"},
       {" 0", " 0", "First frame"},  {"-3", " 0", "First frame"}, {" 3", "-6", "First frame"},
-      {"demo", " 0", "First frame"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.frame) + "," + c.record);

@@ -19,8 +19,6 @@ constexpr std::string_view MAIN_MENU_MUSIC = "MNt120o2l8GC";
 constexpr std::string_view DRIVE_MUSIC = "o2l8CG";
 constexpr double REFUSED_DRIVE_HZ = 256;
 constexpr double REFUSED_DRIVE_TICKS = 9;
-// The last entry of a looping demo: on playback it starts the lesson and the demo again.
-constexpr std::string_view LOOP_ENTRY = "goto cycle";
 
 enum class Choice { Run, Prepare };
 enum class Next { Leave, MainMenu, DrivePrompt };
@@ -54,7 +52,7 @@ void finishPreparation(Presenter& p) {
     const MenuKey key = readMenuKey(p);
     if (key.is('N')) break;
     if (key.is('L')) {
-      p.demo.demoKeys = std::string(LOOP_ENTRY);
+      p.demo.demoKeys = std::string(DEMO_LOOP_ENTRY);
       p.demo.demoEntryStart = demoSecondsNow(p);
       finishDemoEntry(p);
       break;

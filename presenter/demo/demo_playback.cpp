@@ -19,8 +19,7 @@ namespace {
 constexpr std::string_view INTERRUPTION_MUSIC = "t120l16o2ECG8";
 // Once the file is exhausted every input gets this: the answer line ends the lesson with it.
 constexpr std::string_view END_ENTRY = "goto end";
-// The pause before each key sounds a tone nobody hears: the key pace, then one tick more.
-constexpr double INAUDIBLE_HZ = 30000;
+// The pause before each key: the key pace, then one tick more.
 constexpr double PACE_TAIL_TICKS = 1;
 constexpr long SECONDS_PER_DAY = 24L * 3600;
 
@@ -82,8 +81,8 @@ std::string entryEnter(DemoState& demo) {
 
 std::string deliverKey(Presenter& p) {
   DemoState& demo = p.demo;
-  p.pc.speaker.sound(INAUDIBLE_HZ, demo.keyPace);
-  p.pc.speaker.sound(INAUDIBLE_HZ, PACE_TAIL_TICKS);
+  p.pc.speaker.sound(DEMO_PACE_HZ, demo.keyPace);
+  p.pc.speaker.sound(DEMO_PACE_HZ, PACE_TAIL_TICKS);
   ++demo.entryPos;
   if (demo.entryPos > demo.entryLength) return entryEnter(demo);
   const char c = demo.entryKeys[static_cast<std::size_t>(demo.entryPos - 1)];

@@ -1,0 +1,52 @@
+// ks-record-demo LESSON.CBT SCRIPT OUT.DMO: records the demo of a lesson from a script of an
+// instructor's keys (see demo_recording.h), as the sample course's demo is made at build time.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "tools/demo/demo_recording.h"
+
+namespace {
+
+std::string readScript(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ks::demo::DemoRecordingError("cannot read the script " + path.string());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The old demo is replaced only by a whole new one.
+void writeDemo(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::path partial = path;
+  partial += ".new";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) throw ks::demo::DemoRecordingError("cannot write " + partial.string());
+  }
+  std::filesystem::rename(partial, path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::cerr << "usage: ks-record-demo LESSON.CBT SCRIPT OUT.DMO\n";
+    return 2;
+  }
+  const std::filesystem::path script = argv[2];
+  try {
+    const ks::demo::RecordedDemo demo = ks::demo::recordDemo(argv[1], ks::demo::parseDemoScript(readScript(script)));
+    writeDemo(argv[3], demo.bytes);
+    std::cout << "Recorded " << argv[3] << ": " << demo.entries << " entries" << (demo.loops ? ", looping" : "") << "\n";
+    return 0;
+  } catch (const ks::demo::DemoRecordingError& error) {
+    std::cerr << "ks-record-demo: " << script.string() << ": " << error.what() << "\n";
+  } catch (const std::filesystem::filesystem_error& error) {
+    std::cerr << "ks-record-demo: " << error.what() << "\n";
+  }
+  return 1;
+}

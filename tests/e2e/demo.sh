@@ -73,13 +73,13 @@ wait_for "Which animal barks?"
 keys "goto demo" Enter
 menu_key "Press to Finish: N-Normal, L-Loop" L
 
-# Four entries, each on its line: the keys, the time mark (128) and the seconds.
+# It plays at once, from the first frame, and types cat by itself.
+wait_for "* DEMO *"
+# The file was closed before it plays: four entries, each on its line: the keys, the time mark
+# (128) and the seconds, and the closing 1Ah.
 lines=$(LC_ALL=C cat -v "$home/B/CATS.DMO" | tr -d '\r' | tr '\n' '|')
 [[ "$lines" =~ ^M-\^@\ [0-9]+\^M\|catM-\^@\ [0-9]+\^M\|M-\^@\ [0-9]+\^M\|goto\ cycleM-\^@\ 0\^M\|\^Z$ ]] ||
   fail "the demo file holds '$lines'"
-
-# It plays at once, from the first frame, and types cat by itself.
-wait_for "* DEMO *"
 wait_for "Right, a cat."
 # goto cycle at the second question starts the round again.
 e2e_wait_seconds=20

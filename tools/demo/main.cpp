@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "programs/command_line.h"
 #include "tools/demo/demo_recording.h"
 
 namespace {
@@ -33,9 +34,13 @@ void writeDemo(const std::filesystem::path& path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const ks::ProgramInfo KS_RECORD_DEMO{
+      "ks-record-demo", "The demo recorder: a lesson's demo file recorded from a script of an instructor's keys.",
+      "ks-record-demo LESSON.CBT SCRIPT OUT.DMO", {}};
+  if (const auto status = ks::answerCommandLine(KS_RECORD_DEMO, argc, argv)) return *status;
   if (argc != 4) {
     std::cerr << "usage: ks-record-demo LESSON.CBT SCRIPT OUT.DMO\n";
-    return 2;
+    return ks::STATUS_COMMAND_LINE;
   }
   const std::filesystem::path script = argv[2];
   try {

@@ -35,7 +35,7 @@ for page in "$prefix"/share/man/man1/*.1.gz; do
   grep -q "^NAME" <<<"$shown" && grep -Eq "^ +$name +- " <<<"$shown" || fail "man -l $page shows: $shown"
   [ -x "$prefix/bin/$name" ] || fail "a manual page for $name, which is not installed"
 done
-for program in ksmenu ksplay ksrep ksprep ksauth kslesson ks-setup ks-roster ks-picture ks-player ks-monitor; do
+for program in ksmenu ksplay ksrep ksprep ksauth kslesson ks-setup ks-roster ks-picture ks-player ks-monitor ks-record-demo; do
   [ -x "$build/$program" ] || continue
   [ -x "$prefix/bin/$program" ] || fail "$program is not installed"
   [ -f "$prefix/share/man/man1/$program.1.gz" ] || fail "$program has no manual page"

@@ -1,6 +1,17 @@
 #pragma once
 // DOS file and program services on today's machine: drives are folders of the machine folder,
 // names d:NAME.EXT are resolved inside them (nothing outside a drive folder is ever opened).
+//
+// Files are written in one of two ways, by what they are:
+// - Files written whole (VARS, vars2, bios, the chain file, lessons the Preparer makes, the
+//   Author's sources): the new file is written beside the old one and renamed over it
+//   (FieldWriter for output, Bios; the Preparer's writeBytes under a name of its own, then
+//   rename). A program killed half way (a power cut, a closed terminal) leaves the old file,
+//   and a reader finds the old bytes or the new, never half of each.
+// - Records of random files (the student record file) and the lines of a demo file being made:
+//   written in place, each whole with one write, and flushed. Several machines of a classroom
+//   change one record file at once, each its own record under a lock (RandomFile::lock), which
+//   a replaced file would lose; a demo file keeps every line made before the program stopped.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>

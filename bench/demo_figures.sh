@@ -25,7 +25,7 @@ cleanup() {
   rm -rf "$home"
 }
 trap cleanup EXIT
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
+source "$(dirname "$0")/terminal_figures.sh"
 
 mkdir -p "$home/A" "$home/B"
 echo "audio = none" >"$home/machine.conf"
@@ -40,22 +40,12 @@ printf 'x\x80 60\r\n' >"$home/B/IDLE.DMO"
 
 tmx new-session -d -x 80 -y 25 -c "$home" "exec env KESTRUNE_HOME='$home' TERM=screen '$ksplay'"
 pid=$(tmx display-message -p '#{pane_pid}')
-wait_for() {
-  for _ in $(seq 100); do
-    tmx capture-pane -p | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  echo "  not measured: the screen never showed '$1'" >&2
-  exit 0
-}
-# Processor seconds of the process so far (user and system).
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 measure() {
   local label=$1 seconds=10 before after start end
-  before=$(cpu_ticks)
+  before=$(cpu_ticks "$pid")
   start=$(date +%s.%N)
   sleep "$seconds"
-  after=$(cpu_ticks)
+  after=$(cpu_ticks "$pid")
   end=$(date +%s.%N)
   awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" -v a="$start" -v b="$end" -v l="$label" \
     'BEGIN { printf "  %-58s %.3f%% of a core over %.1f s\n", l ":", 100 * t / hz / (b - a), b - a }'

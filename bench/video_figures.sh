@@ -19,7 +19,7 @@ fi
 work=$(mktemp -d)
 home=$work/machine
 socket="ks-video-figures-$$"
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
+source "$(dirname "$0")/terminal_figures.sh"
 cleanup() {
   tmx kill-server 2>/dev/null || true
   rm -rf "$work"
@@ -37,15 +37,6 @@ printf 'M 1\r\nS 100\r\nP 1900\r\n' >"$home/B/LONG.KSV"
 
 tmx new-session -d -s player -x 80 -y 25 "exec '$build/ks-player' --home '$home'"
 tmx new-session -d -s lesson -x 80 -y 25 -c "$home/A" "exec env KESTRUNE_HOME='$home' TERM=screen '$build/ksplay'"
-wait_for() {
-  for _ in $(seq 100); do
-    tmx capture-pane -p -t "$2" | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  echo "  not measured: the screen never showed '$1'" >&2
-  exit 0
-}
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 measure() {
   local label=$1 seconds=10 before_play before_player after_play after_player start end
   before_play=$(cpu_ticks "$play")

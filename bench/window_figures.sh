@@ -5,6 +5,7 @@
 # Usage: window_figures.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
+source "$(dirname "$0")/terminal_figures.sh"
 echo
 echo "Desktop windows (limits: a full-screen change in the window within a frame, 16 ms; the monitor idle under 1% of a core)"
 for needed in bench_monitor_change ks-monitor ksmenu ks-setup; do
@@ -44,11 +45,10 @@ for _ in $(seq 100); do
 done
 [ -n "$monitor" ] || { echo "  not measured: the monitor did not start"; exit 0; }
 sleep 1
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 seconds=5
-before=$(ticks "$monitor")
+before=$(cpu_ticks "$monitor")
 sleep "$seconds"
-after=$(ticks "$monitor")
+after=$(cpu_ticks "$monitor")
 hz=$(getconf CLK_TCK)
 awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" \
   'BEGIN { printf "  %-58s %.2f %%\n", "monitor idle, a program waiting for a key (over " s " s):", 100 * t / hz / s }'

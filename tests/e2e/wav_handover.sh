@@ -102,12 +102,7 @@ wait_for "Presenter Program"
 keys F4
 expect_notes "$switch $switch 47 48 48 52 55 60 52 55 60 $switch" "after the lesson and the hand-over back"
 
-keys F9
-wait_for "Kestrune Main Menu"
-keys F9
-wait_for "Version 2.00"
-keys F9
-wait_for "menu-status=0"
+e2e_leave_front_end
 
 # Started afresh: a new recording.
 keys "clear; A/KSMENU.EXE; echo menu-status=\$?" Enter
@@ -118,11 +113,6 @@ keys 1
 wait_for "Presenter Program"
 keys F4
 expect_notes "$switch" "in the new session"
-keys F9
-wait_for "Kestrune Main Menu"
-keys F9
-wait_for "Version 2.00"
-keys F9
-wait_for "menu-status=0"
+e2e_leave_front_end
 
 e2e_finish

@@ -96,12 +96,7 @@ if problems:
 EOF
 
 # F9 from the title screen, the main menu and the opening screen: the program ends.
-keys F9
-wait_for "Kestrune Main Menu"
-keys F9
-wait_for "Version 2.00"
-keys F9
-wait_for "menu-status=0"
+e2e_leave_front_end
 expect_run_state 0 "after the end"
 
 e2e_finish

@@ -28,8 +28,11 @@ trap cleanup EXIT
 "$build/bench_monitor_change" --benchmark_format=csv 2>/dev/null | sed -n '/^name,/,$p' | awk -F, '
   /^name,/ { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); col[h] = i }; next }
   NF > 1 {
-    which = $col["name"] ~ /adapter:1/ ? "monochrome" : "colour"
-    printf "  %-58s %.2f ms\n", "full-screen change to the " which " window (mean of " $col["iterations"] "):", $col["real_time"]
+    name = $col["name"]; gsub(/"/, "", name)
+    unit = $col["time_unit"]; sub(/us/, "\xc2\xb5s", unit)
+    if (name ~ /^BlinkRedraw/) what = "a turn of the blink drawn in the window"
+    else what = "full-screen change to the " (name ~ /adapter:1/ ? "monochrome" : "colour") " window"
+    printf "  %-58s %.2f %s\n", what " (mean of " $col["iterations"] "):", $col["real_time"], unit
   }'
 
 # KSMENU at its opening screen in the windows; the monitor is started by it.

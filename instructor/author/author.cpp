@@ -232,6 +232,7 @@ void insertFrame(Author& a) {
 void copyFrame(Author& a) {
   AuthorFrame copy = a.lesson.frames[static_cast<std::size_t>(a.pointer)];
   copy.label.clear();  // a label names one frame
+  copy.forgetSource();
   a.lesson.frames.insert(a.lesson.frames.begin() + a.pointer + 1, copy);
   ++a.pointer;
   a.changed = true;

@@ -23,10 +23,10 @@ class FrameReader {
   FrameReader(const lesson::LessonPlan& plan, AuthorLesson& lesson) : plan_(plan), lesson_(lesson) {}
 
   void read() {
-    for (const lesson::LabelStatement& label : plan_.labels) labels_.emplace(label.record, label.text);
+    for (const lesson::LabelStatement& label : plan_.labels) labels_.emplace(label.record, label);
     for (std::size_t i = 0; i < plan_.records.size() && !ended_; ++i) take(plan_.records[i], static_cast<long>(i) + 1);
-    for (const auto& [record, text] : labels_)
-      lesson_.notes.push_back("label " + text + " (record " + std::to_string(record) + ") names no frame header; left out");
+    for (const auto& [record, label] : labels_)
+      lesson_.notes.push_back("label " + label.text + " (record " + std::to_string(record) + ") names no frame header; left out");
   }
 
  private:
@@ -37,19 +37,23 @@ class FrameReader {
       case RecordForm::FrameHeader: return startFrame(record, number);
       case RecordForm::OptionsHeader:
         block_ = Block::Options;
+        lesson_.optionsLayout.before += record.layout.before;
         if (record.numbered) lesson_.options.push_back(asOption(record));
+        else lesson_.optionsLayout = record.layout;
         return;
       case RecordForm::Line: return line(record, number);
-      case RecordForm::EndOfBlock: block_ = Block::None; return;
+      case RecordForm::EndOfBlock: return endBlock(record);
       case RecordForm::Registration:
         if (number == 1) {
           lesson_.recordFile = record.text;
+          lesson_.registrationLayout = record.layout;
           return;
         }
         lesson_.notes.push_back(recordNote(number, "a registration record after the first record"));
         return;
       case RecordForm::EndOfLesson:
         ended_ = true;
+        lesson_.endLayout = record.layout;
         if (static_cast<std::size_t>(number) < plan_.records.size())
           lesson_.notes.push_back("the records after the end of the lesson (record " + std::to_string(number) + ") left out");
         return;
@@ -61,10 +65,22 @@ class FrameReader {
     }
   }
 
+  void endBlock(const RecordStatement& record) {
+    if (block_ == Block::Frame) {
+      lesson_.frames.back().endsAtGen = true;
+      lesson_.frames.back().endLayout = record.layout;
+    } else if (block_ == Block::Options) {
+      lesson_.optionsEndLayout = record.layout;
+    }
+    block_ = Block::None;
+  }
+
+  // The option in a header of the number form is written as a line of a plain option block.
   static RecordStatement asOption(const RecordStatement& header) {
     RecordStatement option = header;
     option.form = RecordForm::Line;
     option.numbered = false;
+    option.layout = {};
     return option;
   }
 
@@ -72,12 +88,15 @@ class FrameReader {
     block_ = Block::Frame;
     AuthorFrame& frame = lesson_.frames.emplace_back();
     frame.type = record.frameType;
+    frame.headerRead = record;
+    frame.endsAtGen = false;
     const auto label = labels_.find(number);
     if (label != labels_.end()) {
-      frame.label = label->second;
+      frame.label = label->second.text;
+      frame.labelRead = label->second;
       labels_.erase(label);
     }
-    if (record.numbered) line(record, number);
+    if (record.numbered) frame.setLine(record.number, record.text);
   }
 
   void line(const RecordStatement& record, long number) {
@@ -88,12 +107,17 @@ class FrameReader {
     if (block_ == Block::None) return lesson_.notes.push_back(recordNote(number, "a line outside any frame"));
     if (record.number < 1 || record.number > AUTHOR_FRAME_LINES)
       return lesson_.notes.push_back(recordNote(number, "line " + std::to_string(record.number)));
-    lesson_.frames.back().setLine(record.number, record.text);
+    AuthorFrame& frame = lesson_.frames.back();
+    const bool again = frame.lines.contains(record.number);
+    if (again) lesson_.notes.push_back(recordNote(number, "line " + std::to_string(record.number) + " given before; the text before"));
+    frame.setLine(record.number, record.text);
+    if (!again) frame.linesRead[record.number] = record;
+    else frame.linesRead.erase(record.number);
   }
 
   const lesson::LessonPlan& plan_;
   AuthorLesson& lesson_;
-  std::map<long, std::string> labels_;  // by the record they name
+  std::map<long, lesson::LabelStatement> labels_;  // by the record they name
   Block block_ = Block::None;
   bool ended_ = false;
 };
@@ -130,6 +154,14 @@ const std::string& AuthorFrame::line(int n) const {
   return found == lines.end() ? none : found->second;
 }
 
+void AuthorFrame::forgetSource() {
+  labelRead.reset();
+  headerRead.reset();
+  linesRead.clear();
+  endLayout = {};
+  endsAtGen = true;
+}
+
 void AuthorFrame::setLine(int n, std::string text) {
   if (text.empty()) {
     lines.erase(n);
@@ -161,52 +193,97 @@ AuthorLesson lessonFromSource(std::string_view source) {
   lesson.settings.terminator = plan.settings.terminator;
   lesson.settings.labelFieldLength = plan.settings.labelFieldLength;
   lesson.settings.padding = plan.settings.padding;
+  lesson.layout.handWritten = plan.handWritten;
+  lesson.layout.settingLines = plan.settingLines;
+  lesson.layout.trailing = plan.trailing;
+  lesson.layout.lineEnd = plan.lineEnd;
   noteSettings(plan.settings, lesson.notes);
   FrameReader(plan, lesson).read();
   return lesson;
 }
 
-// The records sourceOf writes: the registration record, the option block with its header and
-// "gen", and each frame's header, lines and "gen".
-long frameRecord(const AuthorLesson& lesson, std::size_t frame) {
-  long record = 1;
-  if (!lesson.recordFile.empty()) ++record;
-  if (!lesson.options.empty()) record += 2 + static_cast<long>(lesson.options.size());
-  for (std::size_t i = 0; i < frame && i < lesson.frames.size(); ++i)
-    record += 2 + static_cast<long>(lesson.frames[i].lines.size());
-  return record;
+namespace {
+
+// The header as it was read while it says the same: the kind, and the line the number form
+// carries. Otherwise a plain header after the comments that stood before it.
+RecordStatement headerFor(const AuthorFrame& frame) {
+  RecordStatement header = statement(RecordForm::FrameHeader);
+  header.frameType = frame.type;
+  if (!frame.headerRead) return header;
+  const RecordStatement& read = *frame.headerRead;
+  if (read.frameType == frame.type && (!read.numbered || frame.line(read.number) == read.text)) return read;
+  header.layout = read.layout;
+  return header;
 }
 
-std::string sourceOf(const AuthorLesson& lesson) {
-  lesson::LessonPlan plan;
+// A line as it was read while its text is the same and still fits.
+RecordStatement lineFor(const AuthorLesson& lesson, const AuthorFrame& frame, int number, const std::string& text) {
+  RecordStatement fresh = lineStatement(lesson, number, text);
+  const auto read = frame.linesRead.find(number);
+  if (read == frame.linesRead.end()) return fresh;
+  if (read->second.text == text && (fresh.terminated || !read->second.terminated)) return read->second;
+  fresh.layout = read->second.layout;
+  return fresh;
+}
+
+void addFrame(const AuthorLesson& lesson, const AuthorFrame& frame, lesson::LessonPlan& plan, std::vector<long>* headers) {
+  std::vector<RecordStatement>& records = plan.records;
+  RecordStatement header = headerFor(frame);
+  const int headerLine = header.numbered ? header.number : 0;
+  if (!frame.label.empty()) {
+    lesson::LabelStatement label = frame.labelRead ? *frame.labelRead : lesson::LabelStatement{};
+    label.text = frame.label;
+    label.record = static_cast<long>(records.size()) + 1;
+    label.placed = true;
+    plan.labels.push_back(label);
+  } else if (frame.labelRead) {
+    header.layout.before.insert(0, frame.labelRead->layout.before);  // the frame's comments stay with it
+  }
+  records.push_back(header);
+  if (headers) headers->push_back(static_cast<long>(records.size()));
+  for (const auto& [number, text] : frame.lines)
+    if (number != headerLine) records.push_back(lineFor(lesson, frame, number, text));
+  if (!frame.endsAtGen) return;
+  RecordStatement end = statement(RecordForm::EndOfBlock);
+  end.layout = frame.endLayout;
+  records.push_back(end);
+}
+
+// The plan of the lesson as the Author holds it; the header record of each frame in headers.
+lesson::LessonPlan planOf(const AuthorLesson& lesson, std::vector<long>* headers) {
+  lesson::LessonPlan plan = lesson.layout;
   plan.settings = lesson.settings;
   std::vector<RecordStatement>& records = plan.records;
   if (!lesson.recordFile.empty()) {
     RecordStatement registration = statement(RecordForm::Registration);
     registration.text = lesson.recordFile;
+    registration.layout = lesson.registrationLayout;
     records.push_back(registration);
   }
   if (!lesson.options.empty()) {
-    records.push_back(statement(RecordForm::OptionsHeader));
-    records.insert(records.end(), lesson.options.begin(), lesson.options.end());
-    records.push_back(statement(RecordForm::EndOfBlock));
-  }
-  for (const AuthorFrame& frame : lesson.frames) {
-    RecordStatement header = statement(RecordForm::FrameHeader);
-    header.frameType = frame.type;
+    RecordStatement header = statement(RecordForm::OptionsHeader);
+    header.layout = lesson.optionsLayout;
     records.push_back(header);
-    if (!frame.label.empty()) {
-      lesson::LabelStatement label;
-      label.text = frame.label;
-      label.record = static_cast<long>(records.size());
-      label.placed = true;
-      plan.labels.push_back(label);
-    }
-    for (const auto& [number, text] : frame.lines) records.push_back(lineStatement(lesson, number, text));
-    records.push_back(statement(RecordForm::EndOfBlock));
+    records.insert(records.end(), lesson.options.begin(), lesson.options.end());
+    RecordStatement end = statement(RecordForm::EndOfBlock);
+    end.layout = lesson.optionsEndLayout;
+    records.push_back(end);
   }
-  records.push_back(statement(RecordForm::EndOfLesson));
-  return lesson::writeSource(plan);
+  for (const AuthorFrame& frame : lesson.frames) addFrame(lesson, frame, plan, headers);
+  RecordStatement end = statement(RecordForm::EndOfLesson);
+  end.layout = lesson.endLayout;
+  records.push_back(end);
+  return plan;
 }
+
+}  // namespace
+
+long frameRecord(const AuthorLesson& lesson, std::size_t frame) {
+  std::vector<long> headers;
+  planOf(lesson, &headers);
+  return frame < headers.size() ? headers[frame] : 1;
+}
+
+std::string sourceOf(const AuthorLesson& lesson) { return lesson::writeSource(planOf(lesson, nullptr)); }
 
 }  // namespace ks

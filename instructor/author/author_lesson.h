@@ -9,6 +9,7 @@
 //   lesson.frames[0].setLine(1, "Welcome");
 //   std::string source = sourceOf(lesson);
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +25,21 @@ struct AuthorFrame {
   int type = lesson::TEXT_FRAME;
   std::map<int, std::string> lines;  // line number (1-150) to its text; a line not set is absent
 
+  // How the frame stood in the source it was read from, so that a save keeps the comments and
+  // the layout of what did not change: the statements as they were read (a frame made in the
+  // Author has none). A frame of another writer may carry a line in its header and end at the
+  // next header instead of at "gen".
+  std::optional<lesson::LabelStatement> labelRead;
+  std::optional<lesson::RecordStatement> headerRead;
+  std::map<int, lesson::RecordStatement> linesRead;
+  lesson::SourceLayout endLayout;
+  bool endsAtGen = true;
+
   const std::string& line(int n) const;
   // An empty text takes the line away.
   void setLine(int n, std::string text);
+  // A copy is a new frame: it does not stand where the source had the original.
+  void forgetSource();
 };
 
 struct AuthorLesson {
@@ -36,6 +49,10 @@ struct AuthorLesson {
   std::vector<AuthorFrame> frames;
   // What the source held that the Author does not keep (it is left out when the lesson is saved).
   std::vector<std::string> notes;
+  // The source's own layout (see AuthorFrame): its settings, the registration record, the option
+  // block's header and end, the end of the lesson and what follows it.
+  lesson::LessonPlan layout;
+  lesson::SourceLayout registrationLayout, optionsLayout, optionsEndLayout, endLayout;
 
   int width() const { return lesson::effectiveWidth(settings.width); }
   int lineLength() const { return width() - 2; }  // the longest line a record holds

@@ -80,6 +80,74 @@ raw odd bytes
   EXPECT_EQ(saved.labels, 1);
 }
 
+// Opened and saved without a change, each source of the sample course is the same bytes again,
+// comments and layout included, and compiles to the same lesson.
+TEST(AuthorLesson, EverySampleSourceComesBackByteForByte) {
+  int sources = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KS_SOURCE_DIR) / "courses")) {
+    if (entry.path().extension() != ".lesson") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    ++sources;
+    const std::string source = readFile(entry.path());
+    const AuthorLesson lesson = lessonFromSource(source);
+    EXPECT_TRUE(lesson.notes.empty());
+    EXPECT_EQ(sourceOf(lesson), source);
+  }
+  EXPECT_GE(sources, 2);
+}
+
+// Another writer's source keeps its comments, and a change is made where it stands: a changed
+// line keeps its number's place, a new line takes the source's column, a frame's comments go
+// with it when its label is taken away, and a copy carries none of them.
+TEST(AuthorLesson, AChangeToAHandWrittenSourceTouchesOnlyWhatChanged) {
+  constexpr const char* HAND_WRITTEN = R"(# Two frames, written by hand.
+width 40
+
+# The first.
+label one
+frame text 3|Third row
+ 1|First row   # a row, not a comment
+frame question
+ 1|Question?
+# the answers
+16|yes
+eof
+# the end
+)";
+  AuthorLesson lesson = lessonFromSource(HAND_WRITTEN);
+  ASSERT_TRUE(lesson.notes.empty());
+  EXPECT_EQ(sourceOf(lesson), HAND_WRITTEN);
+  EXPECT_EQ(lesson::compile(sourceOf(lesson)).lesson, lesson::compile(HAND_WRITTEN).lesson);
+  EXPECT_EQ(frameRecord(lesson, 1), 3);
+
+  lesson.frames[0].label.clear();
+  lesson.frames[1].setLine(16, "yes y");
+  lesson.frames[1].setLine(2, "Think.");
+  AuthorFrame copy = lesson.frames[1];
+  copy.forgetSource();
+  lesson.frames.push_back(copy);
+  EXPECT_EQ(sourceOf(lesson), R"(# Two frames, written by hand.
+width 40
+
+# The first.
+frame text 3|Third row
+ 1|First row   # a row, not a comment
+frame question
+ 1|Question?
+ 2|Think.
+# the answers
+16|yes y
+
+frame question
+ 1|Question?
+ 2|Think.
+16|yes y
+gen
+eof
+# the end
+)");
+}
+
 struct AuthorScene : test::InstructorMachine {
   // The course drive B (Enter), then the keys. Each run ends where its keys do, as a run killed
   // there would, so the autosave an earlier run left goes first unless the test is about it.

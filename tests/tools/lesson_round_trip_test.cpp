@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/lesson/lesson_compiler.h"
+#include "tools/lesson/lesson_plan.h"
 
 namespace ks::lesson {
 namespace {
@@ -29,6 +30,12 @@ TEST_P(CompiledRoundTrip, DumpCompilesToTheSameBytesAndDumpsToTheSameSource) {
   EXPECT_EQ(second.lesson, first.lesson) << source;
   EXPECT_EQ(second.index, first.index) << source;
   EXPECT_EQ(dump(second.lesson, second.index), source);
+}
+
+// Read and written back unchanged, a hand-written source is the same text: its comments, blank
+// lines, layout and line ends.
+TEST_P(CompiledRoundTrip, HandWrittenSourceWritesBackAsItStood) {
+  EXPECT_EQ(writeSource(parseSource(GetParam())), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,7 +66,27 @@ INSTANTIATE_TEST_SUITE_P(
         "label-field 200\nlabel-count 3\nindex-patch 100 junk\nindex-size 300\n",
         "width 10\nframe text\n1|abcdefgh\nlesson-size 25\n",
         // texts that need escapes to survive an editor: trailing blanks, a leading bar, controls
-        "frame text\n1|trailing  \\x20\n2|\\|bar\n3||\\|bar\n4|tab\\x09and\\x7F\\xFF\n5|back\\\\slash\n"));
+        "frame text\n1|trailing  \\x20\n2|\\|bar\n3||\\|bar\n4|tab\\x09and\\x7F\\xFF\n5|back\\\\slash\n",
+        // comments and blank lines anywhere, CR LF line ends, no line end at the last line
+        "# a lesson\r\nwidth 40\r\n\r\n# the first frame\r\nlabel a\r\n  # its header\r\nframe text\r\n"
+        "  1|one   # not a comment\r\n\r\n\t# before line 2\r\n 2|two\r\ngen\r\neof\r\n# after the end\r\n\r\n",
+        "frame text\n   1|no line end at the end\neof"));
+
+// A changed statement is written afresh in the source's own layout; everything else stays.
+TEST(LessonRoundTrip, AChangeTouchesOnlyWhatChanged) {
+  LessonPlan plan = parseSource(
+      "# comment\nwidth 40\n\nlabel a\nframe text\n  1|one\n  2|two\ngen\neof\n# end\n");
+  plan.settings.width = 80;
+  plan.records[1].text = "ONE";
+  RecordStatement added = plan.records[1];
+  added.number = 12;
+  added.text = "twelve";
+  added.layout = {};
+  plan.records.insert(plan.records.begin() + 3, added);
+  plan.labels[0].text = "b";
+  EXPECT_EQ(writeSource(plan),
+            "# comment\nwidth 80\n\nlabel b\nframe text\n  1|ONE\n  2|two\n 12|twelve\ngen\neof\n# end\n");
+}
 
 TEST(LessonRoundTrip, AnyBytesComeBack) {
   std::mt19937 random(1986);

@@ -15,9 +15,28 @@ namespace ks::lesson {
 constexpr int INDEX_RECORD_LENGTH = 128;
 constexpr int MAX_LABEL_FIELD = 126;  // at least one 128-byte entry per index record
 
+// How a statement stood in a hand-written source, so that writing the source back keeps the
+// author's comments and layout: the comment and blank lines before it and its own line, both as
+// written (line ends included), and the text the writer gives the statement as it was read. The
+// writer writes the line as it stood while the statement still writes as that text.
+struct SourceLayout {
+  std::string before;
+  std::string line;
+  std::string fresh;
+};
+
 struct IndexPatch {
   long position = 1;  // byte position in the index, from 1
   std::string bytes;
+};
+
+// A setting as it stood in a hand-written source, by its word ("width", "terminator" ...,
+// "index-patch" for the patch of that number), and the number of records before it.
+struct SettingLine {
+  std::string word;
+  SourceLayout layout;
+  std::size_t records = 0;
+  std::size_t patch = 0;
 };
 
 struct LessonSettings {
@@ -56,6 +75,7 @@ struct RecordStatement {
   std::string text;          // bytes after the number (Line, numbered headers), name, or raw bytes
   bool terminated = true;    // numbered forms: the terminator follows the text when it fits
   int sourceLine = 0;
+  SourceLayout layout;
 };
 
 struct LabelStatement {
@@ -63,16 +83,30 @@ struct LabelStatement {
   long record = 0;   // the lesson record at which the label's frame begins
   bool placed = false;  // the record is the next record statement (written without a number)
   int sourceLine = 0;
+  SourceLayout layout;
 };
 
 struct LessonPlan {
   LessonSettings settings;
   std::vector<RecordStatement> records;
   std::vector<LabelStatement> labels;
+  // Read from source: the writer keeps the layouts, writes only the settings the source gave
+  // (and those changed from their defaults since) and ends fresh lines as the source's first
+  // line ends.
+  bool handWritten = false;
+  std::vector<SettingLine> settingLines;
+  std::string trailing;        // comments and blank lines after the last statement
+  std::string lineEnd = "\n";
 };
 
 LessonPlan parseSource(std::string_view source);
 std::string writeSource(const LessonPlan& plan);
+
+// The writer's own text for one statement, without indent or line end (a setting the settings
+// do not give: empty).
+std::string statementSource(const RecordStatement& record);
+std::string labelSource(const LabelStatement& label);
+std::string settingSource(std::string_view word, const LessonSettings& settings, std::size_t patch = 0);
 
 // The bytes of one record (always the full record length). Raises SourceError for a text that
 // does not fit.

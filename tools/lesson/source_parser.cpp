@@ -28,17 +28,42 @@ class StatementParser {
  public:
   explicit StatementParser(LessonPlan& plan) : plan_(plan) {}
 
-  void parseLine(std::string_view line, int lineNumber) {
+  // A line of the source and the same line as written, with its line end.
+  void parseLine(std::string_view line, std::string_view written, int lineNumber) {
     line_ = lineNumber;
     std::string_view rest = skipBlanks(line);
-    if (rest.empty() || rest.front() == '#') return;
-    if (startsNumber(rest)) {
-      numbered(rest, RecordForm::Line, 0);
+    if (rest.empty() || rest.front() == '#') {
+      before_ += written;
       return;
     }
-    std::string_view word = rest.substr(0, rest.find_first_of(" \t"));
-    rest.remove_prefix(word.size());
-    statement(word, rest);
+    const std::size_t records = plan_.records.size(), labels = plan_.labels.size();
+    const std::size_t patches = plan_.settings.indexPatches.size();
+    settingWord_ = {};
+    if (startsNumber(rest)) {
+      numbered(rest, RecordForm::Line, 0);
+    } else {
+      std::string_view word = rest.substr(0, rest.find_first_of(" \t"));
+      rest.remove_prefix(word.size());
+      statement(word, rest);
+    }
+    if (plan_.settings.indexPatches.size() > patches) settingWord_ = "index-patch";
+    SourceLayout* layout = nullptr;
+    if (plan_.records.size() > records) layout = &plan_.records.back().layout;
+    else if (plan_.labels.size() > labels) layout = &plan_.labels.back().layout;
+    else if (!settingWord_.empty())
+      layout = &plan_.settingLines.emplace_back(SettingLine{std::string(settingWord_), {}, records, patches}).layout;
+    if (!layout) return;
+    layout->before = std::move(before_);
+    layout->line = std::string(written);
+    before_.clear();
+  }
+
+  // What follows the last statement; the writer's own text of every statement as it was read.
+  void finish() {
+    plan_.trailing = std::move(before_);
+    for (RecordStatement& record : plan_.records) record.layout.fresh = statementSource(record);
+    for (LabelStatement& label : plan_.labels) label.layout.fresh = labelSource(label);
+    for (SettingLine& setting : plan_.settingLines) setting.layout.fresh = settingSource(setting.word, plan_.settings, setting.patch);
   }
 
  private:
@@ -83,6 +108,7 @@ class StatementParser {
     if (seen) fail(std::string(name) + " is set twice");
     seen = true;
     set();
+    settingWord_ = name;
   }
 
   [[noreturn]] void fail(const std::string& message) const { throw SourceError(line_, message); }
@@ -222,6 +248,8 @@ class StatementParser {
 
   LessonPlan& plan_;
   int line_ = 0;
+  std::string before_;          // comments and blank lines not yet given to a statement
+  std::string_view settingWord_;  // the setting the current line gave
   bool widthSet_ = false, labelFieldSet_ = false, labelCountSet_ = false, terminatorSet_ = false;
   bool paddingSet_ = false, lessonSizeSet_ = false, indexSizeSet_ = false;
 };
@@ -230,16 +258,20 @@ class StatementParser {
 
 LessonPlan parseSource(std::string_view source) {
   LessonPlan plan;
+  plan.handWritten = true;
   StatementParser parser(plan);
   int lineNumber = 0;
   while (!source.empty() || lineNumber == 0) {
     ++lineNumber;
     std::size_t end = source.find('\n');
     std::string_view line = source.substr(0, end);
+    const std::string_view written = source.substr(0, end == std::string_view::npos ? source.size() : end + 1);
     source = end == std::string_view::npos ? std::string_view{} : source.substr(end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    parser.parseLine(line, lineNumber);
+    if (lineNumber == 1 && written.ends_with("\r\n")) plan.lineEnd = "\r\n";
+    parser.parseLine(line, written, lineNumber);
   }
+  parser.finish();
   return plan;
 }
 

@@ -225,14 +225,11 @@ TEST(MonitorPicture, GraphicModesPixelForPixel) {
   }
 }
 
-// The windows under SDL's offscreen driver: no desktop needed. SDL's own drawing, as on a
-// desktop without a graphics card, reads back what the window shows without a GPU's say.
+// The windows under SDL's offscreen driver: no desktop needed. The window's own pixels are
+// read back, as the desktop is handed them.
 class MonitorWindowsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-  }
+  static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
 };
 
 TEST_F(MonitorWindowsTest, EachWindowShowsItsDisplayScaledByWholeStepsAsItsSizeAllows) {
@@ -270,6 +267,70 @@ TEST_F(MonitorWindowsTest, EachWindowShowsItsDisplayScaledByWholeStepsAsItsSizeA
       ASSERT_EQ(twice->at(left + 2 * x + 1, top + 2 * y + 1), monoPicture.at(x, y)) << x << "," << y;
     }
   EXPECT_EQ(twice->at(5, 5), MONO_BLACK);
+}
+
+// A turn of the blink hands the window the blinking cells alone; what the window then shows is
+// what a whole repaint shows, at any scale and in the colour monitor's 4:3 lines.
+TEST_F(MonitorWindowsTest, ATurnOfTheBlinkRepaintsTheBlinkingCellsAsAWholeRepaintWould) {
+  MonitorWindows windows;
+  windows.fit(3, Phosphor::Green);
+  // Block cursors, so that a cell's first and last lines blink too.
+  ScreenState mono = screenOf(monochromeSample(), Adapter::Mono);
+  mono.cursorStart = 0;
+  mono.cursorStop = 13;
+  const Console colour = colourSample(40, true);
+  ScreenState colourScreen = screenOf(colour, Adapter::Colour);
+  colourScreen.cursorStart = 0;
+  colourScreen.cursorStop = 7;
+  windows.update(mono);
+  windows.update(colourScreen);
+  windows.update(graphicsStateOf(colour.graphics()));
+  SDL_SetWindowSize(windows.window(Adapter::Colour), 1500, 1200);
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) windows.handle(event);
+  windows.draw(0);
+  const auto monoLit = windows.windowPixels(Adapter::Mono);
+  const auto colourLit = windows.windowPixels(Adapter::Colour);
+  ASSERT_TRUE(monoLit && colourLit);
+  ASSERT_EQ(colourLit->width, 1500);
+
+  // Where a picture changed between two times, as the bounds of the pixels that differ.
+  struct Bounds {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+  };
+  auto changed = [](const RgbImage& a, const RgbImage& b) {
+    Bounds d;
+    for (int y = 0; y < a.height; ++y)
+      for (int x = 0; x < a.width; ++x)
+        if (a.at(x, y) != b.at(x, y)) d = {std::min(d.left, x), std::min(d.top, y), std::max(d.right, x), std::max(d.bottom, y)};
+    return d;
+  };
+  for (const std::uint64_t at : {140u, 270u, 400u}) {
+    windows.draw(at);
+    const auto monoTurned = windows.windowPixels(Adapter::Mono);
+    const auto colourTurned = windows.windowPixels(Adapter::Colour);
+    windows.update(mono);
+    windows.update(colourScreen);
+    windows.draw(at);
+    EXPECT_EQ(*monoTurned, *windows.windowPixels(Adapter::Mono)) << "at " << at << " ms";
+    EXPECT_EQ(*colourTurned, *windows.windowPixels(Adapter::Colour)) << "at " << at << " ms";
+    if (at == 140) {
+      // The cursor went off and nothing else changed: the cursor's cell (row 7, column 3) in
+      // the monochrome window; in the colour one, row 21, column 2 of 40 at a scale of 2: scan
+      // lines 180 to 187 of the picture, each shown 4.8 lines high.
+      const Bounds m = changed(*monoLit, *monoTurned);
+      EXPECT_EQ(m.left, 2 * 9);
+      EXPECT_EQ(m.right, 3 * 9 - 1);
+      EXPECT_EQ(m.top, 6 * 14);
+      EXPECT_EQ(m.bottom, 7 * 14 - 1);
+      const Bounds c = changed(*colourLit, *colourTurned);
+      const int left = (1500 - 1440) / 2, top = (1200 - 1152) / 2;
+      EXPECT_EQ(c.left, left + 2 * (40 + 16));
+      EXPECT_EQ(c.right, left + 2 * (40 + 32) - 1);
+      EXPECT_EQ(c.top, top + 864);
+      EXPECT_EQ(c.bottom, top + 901);
+    }
+  }
 }
 
 TEST(MonitorPlacement, TheLargestWholeScaleThatFitsCentred) {

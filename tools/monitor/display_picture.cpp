@@ -59,6 +59,28 @@ bool skipped(bool blinkingOnly, const Cell& cell, const ScreenState& screen, int
   return blinkingOnly && !(cell.attr & 0x80) && !cursorAt(screen, row, column);
 }
 
+// Notes a cell drawn; one that continues the last part on its row joins it. Only what lies
+// inside the picture counts.
+void noteDrawn(std::vector<PictureArea>* drawn, const RgbImage& out, PictureArea cell) {
+  if (!drawn) return;
+  const int left = std::max(cell.x, 0), top = std::max(cell.y, 0);
+  const int right = std::min(cell.x + cell.w, out.width), bottom = std::min(cell.y + cell.h, out.height);
+  if (right <= left || bottom <= top) return;
+  cell = {left, top, right - left, bottom - top};
+  if (!drawn->empty()) {
+    PictureArea& last = drawn->back();
+    if (last.y == cell.y && last.h == cell.h && last.x + last.w == cell.x) {
+      last.w += cell.w;
+      return;
+    }
+  }
+  drawn->push_back(cell);
+}
+
+void noteWhole(std::vector<PictureArea>* drawn, const RgbImage& out) {
+  if (drawn) drawn->push_back({0, 0, out.width, out.height});
+}
+
 }  // namespace
 
 BlinkPhase blinkPhaseAt(std::uint64_t milliseconds) {
@@ -80,11 +102,12 @@ Rgb phosphorOf(Phosphor phosphor, Rgb monoLevel) {
 }
 
 void drawMonochrome(const ScreenState& screen, Phosphor phosphor, BlinkPhase blink, RgbImage& out,
-                    bool blinkingOnly) {
+                    bool blinkingOnly, std::vector<PictureArea>* drawn) {
   if (out.width != MONO_WIDTH || out.height != MONO_HEIGHT) {
     out = RgbImage(MONO_WIDTH, MONO_HEIGHT);
     blinkingOnly = false;
   }
+  if (!blinkingOnly) noteWhole(drawn, out);
   for (int row = 1; row <= SCREEN_ROWS; ++row) {
     for (int column = 1; column <= MAX_COLUMNS; ++column) {
       const Cell cell = screen.cells[(row - 1) * MAX_COLUMNS + (column - 1)];
@@ -96,6 +119,7 @@ void drawMonochrome(const ScreenState& screen, Phosphor phosphor, BlinkPhase bli
       const auto& glyph = FONT_8X14[cell.ch];
       const bool joins = cell.ch >= JOINING_FIRST && cell.ch <= JOINING_LAST;
       const int x0 = (column - 1) * MONO_CELL_WIDTH, y0 = (row - 1) * MONO_CELL_HEIGHT;
+      if (blinkingOnly) noteDrawn(drawn, out, {x0, y0, MONO_CELL_WIDTH, MONO_CELL_HEIGHT});
       for (int line = 0; line < MONO_CELL_HEIGHT; ++line) {
         const std::uint8_t bits = glyph[static_cast<std::size_t>(line)];
         const bool lineLit = (look.underline && line == UNDERLINE_LINE) ||
@@ -111,7 +135,7 @@ void drawMonochrome(const ScreenState& screen, Phosphor phosphor, BlinkPhase bli
 
 void drawColour(const ScreenState& screen, const GraphicsState& graphics,
                 const std::array<std::uint8_t, CRT_REGISTERS>& crt, BlinkPhase blink, RgbImage& out,
-                bool blinkingOnly) {
+                bool blinkingOnly, std::vector<PictureArea>* drawn) {
   if (out.width != COLOUR_WIDTH || out.height != COLOUR_HEIGHT) {
     out = RgbImage(COLOUR_WIDTH, COLOUR_HEIGHT);
     blinkingOnly = false;
@@ -122,7 +146,10 @@ void drawColour(const ScreenState& screen, const GraphicsState& graphics,
   const int cellWidth = COLOUR_PICTURE_WIDTH / columns;
   // In medium resolution the border takes the background colour; in high resolution it is black.
   const int border = !graphic ? screen.border : graphics.mode == MEDIUM_RESOLUTION ? graphics.background : 0;
-  if (!blinkingOnly) fill(out, 0, 0, out.width, out.height, borderColour(border, look));
+  if (!blinkingOnly) {
+    fill(out, 0, 0, out.width, out.height, borderColour(border, look));
+    noteWhole(drawn, out);
+  }
 
   const PictureShift shift = shiftOf(crt[2], crt[7]);
   const int left = COLOUR_BORDER_WIDTH + shift.columns * cellWidth;
@@ -132,6 +159,7 @@ void drawColour(const ScreenState& screen, const GraphicsState& graphics,
   };
 
   if (graphic) {
+    if (blinkingOnly) noteWhole(drawn, out);  // nothing blinks there: the frame is drawn whole
     GraphicFrame frame;
     ColourGraphics memory;
     memory.mode = graphics.mode;
@@ -160,6 +188,7 @@ void drawColour(const ScreenState& screen, const GraphicsState& graphics,
       const bool cursor = cursorOn(screen, row, column, blink);
       const auto& glyph = FONT_8X8[cell.ch];
       const int x0 = left + (column - 1) * cellWidth, y0 = top + (row - 1) * COLOUR_CELL_HEIGHT;
+      if (blinkingOnly) noteDrawn(drawn, out, {x0, y0, cellWidth, COLOUR_CELL_HEIGHT});
       for (int line = 0; line < COLOUR_CELL_HEIGHT; ++line) {
         const std::uint8_t bits = glyph[static_cast<std::size_t>(line)];
         const bool lineLit = cursor && cursorCovers(line, screen.cursorStart, screen.cursorStop);

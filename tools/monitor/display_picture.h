@@ -49,14 +49,21 @@ std::uint64_t untilNextBlink(std::uint64_t milliseconds);
 // The phosphor's dark, normal and bright.
 Rgb phosphorOf(Phosphor phosphor, Rgb monoLevel);
 
+// A part of a picture, in its dots and scan lines.
+struct PictureArea {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const PictureArea&) const = default;
+};
+
 // With `blinkingOnly` only the cells that blink are drawn again (the cursor's and those with
 // the blink bit), into a picture drawn before from the same state: a turn of the blink costs
-// those few cells, not the screen.
+// those few cells, not the screen. `drawn`, when given, gets the parts of the picture drawn:
+// the whole picture, or the blinking cells (cells side by side in a row as one part).
 void drawMonochrome(const ScreenState& screen, Phosphor phosphor, BlinkPhase blink, RgbImage& out,
-                    bool blinkingOnly = false);
+                    bool blinkingOnly = false, std::vector<PictureArea>* drawn = nullptr);
 void drawColour(const ScreenState& screen, const GraphicsState& graphics,
                 const std::array<std::uint8_t, CRT_REGISTERS>& crt, BlinkPhase blink, RgbImage& out,
-                bool blinkingOnly = false);
+                bool blinkingOnly = false, std::vector<PictureArea>* drawn = nullptr);
 
 // Whether the picture changes with the blink phase: a blinking character, or the cursor on
 // the screen. A monitor with neither need not wake to blink.

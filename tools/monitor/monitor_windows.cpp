@@ -1,6 +1,8 @@
 #include "tools/monitor/monitor_windows.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/console/cell_look.h"
@@ -13,31 +15,32 @@ constexpr int WINDOW_GAP = 16;     // between the two monitors
 constexpr int TITLE_ALLOWANCE = 48;  // the window manager's title bar and frame
 constexpr std::uint8_t MONO_FITTED = 1, COLOUR_FITTED = 2;
 
-static_assert(sizeof(Rgb) == 3, "the pictures are uploaded as RGB24");
-
 int index(Adapter adapter) { return adapter == Adapter::Mono ? 0 : 1; }
 
 std::string sdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
 
 }  // namespace
 
+// A window shows its own pixels: a surface SDL hands to the desktop as it is, which the monitor
+// paints itself. A turn of the blink paints the cursor's cell and hands the desktop just that,
+// not a whole frame through a renderer (on a desktop without a graphics card a software OpenGL
+// that costs milliseconds a frame).
 struct MonitorWindows::Display {
   Adapter adapter;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
   ScreenState screen;
   GraphicsState graphics;
   std::array<std::uint8_t, CRT_REGISTERS> crt{};
   RgbImage picture;
+  std::vector<PictureArea> drawn;  // what the last drawing of the picture changed
   BlinkPhase drawnPhase;
   bool changed = true;
-  SDL_Point shownSize{0, 0};  // the window's size when it was last shown
+  SDL_Point shownSize{0, 0};  // the window's size when it was last painted whole
+  Placement at;
+  std::vector<int> sourceLine;  // for each line of the picture as shown, its scan line
 
   explicit Display(Adapter a) : adapter(a) { screen.adapter = a; }
   ~Display() {
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
   }
   int shownWidth() const { return adapter == Adapter::Mono ? MONO_WIDTH : COLOUR_SHOWN_WIDTH; }
@@ -48,7 +51,94 @@ struct MonitorWindows::Display {
     if (adapter == Adapter::Mono || picture.pixels.empty()) return MONO_BLACK;
     return picture.at(0, 0);
   }
+  bool wholeDrawn() const {
+    return drawn.size() == 1 && drawn.front() == PictureArea{0, 0, picture.width, picture.height};
+  }
+  // The picture's place in a window of this size, and which scan line each line shown
+  // repeats: the middle of each line shown samples the picture (4:3 on the colour monitor).
+  void place(int width, int height) {
+    shownSize = {width, height};
+    at = placePicture(width, height, shownWidth(), shownHeight());
+    sourceLine.resize(static_cast<std::size_t>(at.rect.h));
+    const std::int64_t lines = picture.height, shown = at.rect.h;
+    for (std::int64_t line = 0; line < shown; ++line)
+      sourceLine[static_cast<std::size_t>(line)] = static_cast<int>((2 * line + 1) * lines / (2 * shown));
+  }
 };
+
+namespace {
+
+// Writes the picture's colours in a window surface's own pixel format.
+class SurfacePainter {
+ public:
+  explicit SurfacePainter(SDL_Surface* surface) : surface_(surface), bytes_(surface->format->BytesPerPixel) {
+    if (SDL_MUSTLOCK(surface_)) locked_ = SDL_LockSurface(surface_) == 0;
+  }
+  ~SurfacePainter() {
+    if (locked_) SDL_UnlockSurface(surface_);
+  }
+  SurfacePainter(const SurfacePainter&) = delete;
+  SurfacePainter& operator=(const SurfacePainter&) = delete;
+
+  Uint32 map(Rgb colour) {
+    if (colour != last_ || !mapped_) {
+      last_ = colour;
+      lastValue_ = SDL_MapRGB(surface_->format, colour.r, colour.g, colour.b);
+      mapped_ = true;
+    }
+    return lastValue_;
+  }
+
+  // The picture's `area` at its place in the window; the window's parts painted go to `painted`.
+  // `sourceLine` gives, for each line of the picture as shown, the picture's line it repeats.
+  void paint(const RgbImage& picture, const Placement& at, const std::vector<int>& sourceLine, const PictureArea& area,
+             std::vector<SDL_Rect>& painted) {
+    const int widen = at.rect.w / picture.width;
+    const int left = std::max(at.rect.x + area.x * widen, 0);
+    const int right = std::min(at.rect.x + (area.x + area.w) * widen, surface_->w);
+    const auto firstShown = [&sourceLine](int line) {
+      return static_cast<int>(std::lower_bound(sourceLine.begin(), sourceLine.end(), line) - sourceLine.begin());
+    };
+    const int top = std::max(at.rect.y + firstShown(area.y), 0);
+    const int bottom = std::min(at.rect.y + firstShown(area.y + area.h), surface_->h);
+    if (right <= left || bottom <= top) return;
+    auto* pixels = static_cast<Uint8*>(surface_->pixels);
+    const std::size_t rowBytes = static_cast<std::size_t>(right - left) * bytes_;
+    int lastSource = -1;
+    for (int y = top; y < bottom; ++y) {
+      Uint8* row = pixels + static_cast<std::ptrdiff_t>(y) * surface_->pitch + static_cast<std::ptrdiff_t>(left) * bytes_;
+      const int source = sourceLine[static_cast<std::size_t>(y - at.rect.y)];
+      if (source == lastSource) {  // a scan line shown on more lines than one
+        std::memcpy(row, row - surface_->pitch, rowBytes);
+        continue;
+      }
+      lastSource = source;
+      Uint8* out = row;
+      for (int x = left; x < right; ++x, out += bytes_) put(out, map(picture.at((x - at.rect.x) / widen, source)));
+    }
+    painted.push_back({left, top, right - left, bottom - top});
+  }
+
+ private:
+  void put(Uint8* out, Uint32 value) const {
+    if (bytes_ == 4) {
+      std::memcpy(out, &value, 4);
+      return;
+    }
+    const auto* from = reinterpret_cast<const Uint8*>(&value);
+    if constexpr (std::endian::native == std::endian::big) from += 4 - bytes_;
+    std::memcpy(out, from, bytes_);
+  }
+
+  SDL_Surface* surface_;
+  int bytes_;
+  bool locked_ = false;
+  bool mapped_ = false;
+  Rgb last_{};
+  Uint32 lastValue_ = 0;
+};
+
+}  // namespace
 
 Placement placePicture(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight) {
   Placement p;
@@ -61,10 +151,12 @@ Placement placePicture(int windowWidth, int windowHeight, int pictureWidth, int 
 }
 
 MonitorWindows::MonitorWindows() {
-  // Dots stay sharp when the picture is scaled.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(sdlError("no desktop"));
+  // Where the desktop takes a window's pixels as they are (X11 through shared memory), they
+  // go to it so, not through a renderer SDL would otherwise put between; elsewhere SDL's choice.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "x11" || driver == "offscreen") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 MonitorWindows::~MonitorWindows() {
@@ -121,12 +213,7 @@ void MonitorWindows::open(Display& display, int x, int y, int scale) {
                                     display.shownHeight() * scale, SDL_WINDOW_RESIZABLE);
   if (!display.window) throw std::runtime_error(sdlError("cannot open a window"));
   SDL_SetWindowMinimumSize(display.window, display.shownWidth(), display.shownHeight());
-  display.renderer = SDL_CreateRenderer(display.window, -1, 0);
-  if (!display.renderer) display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_SOFTWARE);
-  if (!display.renderer) throw std::runtime_error(sdlError("cannot draw in a window"));
-  const int w = mono ? MONO_WIDTH : COLOUR_WIDTH, h = mono ? MONO_HEIGHT : COLOUR_HEIGHT;
-  display.texture = SDL_CreateTexture(display.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, w, h);
-  if (!display.texture) throw std::runtime_error(sdlError("cannot draw in a window"));
+  if (!SDL_GetWindowSurface(display.window)) throw std::runtime_error(sdlError("cannot draw in a window"));
   display.changed = true;
 }
 
@@ -151,25 +238,37 @@ void MonitorWindows::update(const Message& message) {
 
 void MonitorWindows::render(Display& display, BlinkPhase phase) {
   const bool blinkingOnly = !display.changed;
+  display.drawn.clear();
   if (display.adapter == Adapter::Mono)
-    drawMonochrome(display.screen, phosphor_, phase, display.picture, blinkingOnly);
+    drawMonochrome(display.screen, phosphor_, phase, display.picture, blinkingOnly, &display.drawn);
   else
-    drawColour(display.screen, display.graphics, display.crt, phase, display.picture, blinkingOnly);
-  SDL_UpdateTexture(display.texture, nullptr, display.picture.pixels.data(), display.picture.width * 3);
+    drawColour(display.screen, display.graphics, display.crt, phase, display.picture, blinkingOnly, &display.drawn);
   display.drawnPhase = phase;
   display.changed = false;
 }
 
-void MonitorWindows::show(Display& display) {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(display.renderer, &w, &h);
-  display.shownSize = {w, h};
-  const Placement at = placePicture(w, h, display.shownWidth(), display.shownHeight());
-  const Rgb surround = display.surround();
-  SDL_SetRenderDrawColor(display.renderer, surround.r, surround.g, surround.b, 255);
-  SDL_RenderClear(display.renderer);
-  SDL_RenderCopy(display.renderer, display.texture, nullptr, &at.rect);
-  SDL_RenderPresent(display.renderer);
+void MonitorWindows::show(Display& display, bool whole) {
+  SDL_Surface* surface = SDL_GetWindowSurface(display.window);
+  if (!surface || display.picture.pixels.empty()) return;
+  if (surface->w != display.shownSize.x || surface->h != display.shownSize.y) {
+    display.place(surface->w, surface->h);
+    whole = true;
+  }
+  std::vector<SDL_Rect> painted;
+  {
+    SurfacePainter painter(surface);
+    if (whole) {
+      SDL_FillRect(surface, nullptr, painter.map(display.surround()));
+      painter.paint(display.picture, display.at, display.sourceLine, {0, 0, display.picture.width, display.picture.height},
+                    painted);
+    } else {
+      for (const PictureArea& area : display.drawn) painter.paint(display.picture, display.at, display.sourceLine, area, painted);
+    }
+  }
+  if (whole)
+    SDL_UpdateWindowSurface(display.window);
+  else if (!painted.empty())
+    SDL_UpdateWindowSurfaceRects(display.window, painted.data(), static_cast<int>(painted.size()));
 }
 
 void MonitorWindows::draw(std::uint64_t milliseconds) {
@@ -178,13 +277,13 @@ void MonitorWindows::draw(std::uint64_t milliseconds) {
     if (!display) continue;
     if (display->changed || (display->blinking() && phase != display->drawnPhase)) {
       render(*display, phase);
-      show(*display);
+      show(*display, display->wholeDrawn());
       continue;
     }
     // A window resized shows the picture again at the scale it now holds.
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(display->renderer, &w, &h);
-    if (w != display->shownSize.x || h != display->shownSize.y) show(*display);
+    SDL_GetWindowSize(display->window, &w, &h);
+    if (w != display->shownSize.x || h != display->shownSize.y) show(*display, true);
   }
 }
 
@@ -202,8 +301,7 @@ WindowInput MonitorWindows::handle(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
         input.closed = true;
       } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        if (Display* display = displayOfWindow(event.window.windowID); display && !display->picture.pixels.empty())
-          show(*display);
+        if (Display* display = displayOfWindow(event.window.windowID)) show(*display, true);
       }
       break;
     case SDL_KEYDOWN:
@@ -221,13 +319,23 @@ WindowInput MonitorWindows::handle(const SDL_Event& event) {
 std::optional<RgbImage> MonitorWindows::windowPixels(Adapter adapter) const {
   const Display* display = displayOf(adapter);
   if (!display) return std::nullopt;
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(display->renderer, &w, &h);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(w * h * 3));
-  if (SDL_RenderReadPixels(display->renderer, nullptr, SDL_PIXELFORMAT_RGB24, bytes.data(), w * 3) != 0)
-    return std::nullopt;
-  RgbImage out(w, h);
-  for (std::size_t i = 0; i < out.pixels.size(); ++i) out.pixels[i] = {bytes[i * 3], bytes[i * 3 + 1], bytes[i * 3 + 2]};
+  SDL_Surface* surface = SDL_GetWindowSurface(display->window);
+  if (!surface) return std::nullopt;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return std::nullopt;
+  RgbImage out(surface->w, surface->h);
+  const int bytes = surface->format->BytesPerPixel;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    for (int x = 0; x < surface->w; ++x) {
+      Uint32 value = 0;
+      auto* to = reinterpret_cast<Uint8*>(&value);
+      if constexpr (std::endian::native == std::endian::big) to += 4 - bytes;
+      std::memcpy(to, row + static_cast<std::ptrdiff_t>(x) * bytes, static_cast<std::size_t>(bytes));
+      Rgb& pixel = out.at(x, y);
+      SDL_GetRGB(value, surface->format, &pixel.r, &pixel.g, &pixel.b);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return out;
 }
 

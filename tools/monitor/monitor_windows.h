@@ -59,7 +59,8 @@ class MonitorWindows {
   Display* displayOfWindow(std::uint32_t windowId) const;
   void open(Display& display, int x, int y, int scale);
   void render(Display& display, BlinkPhase phase);
-  void show(Display& display);
+  // Hands the window its picture: whole (with what surrounds it), or the parts just drawn.
+  void show(Display& display, bool whole);
 
   std::array<std::unique_ptr<Display>, 2> displays_;  // monochrome, colour
   Phosphor phosphor_ = Phosphor::Green;

@@ -21,7 +21,6 @@ namespace {
 constexpr std::string_view TITLE = "Kestrune Author";
 constexpr std::string_view SOURCE_EXTENSION = ".LES";
 constexpr std::string_view LESSON_EXTENSION = ".CBT";
-constexpr std::string_view NEW_SOURCE_EXTENSION = ".$LE";  // the source being saved, until renamed
 constexpr std::size_t MAX_LISTED = 3 * 9;                  // the pointer list's rows 13 to 21
 constexpr int LIST_TOP = 4;
 constexpr int LIST_ROWS = 18;
@@ -315,11 +314,8 @@ std::string fitted(std::string text, std::size_t width) {
 
 bool saveLesson(Author& a) {
   const std::string source = sourceOf(a.lesson);
-  const std::string temporary = driveName(a, a.lessonName, NEW_SOURCE_EXTENSION);
-  const bool saved = withRetry(a, "save " + driveName(a, a.lessonName, SOURCE_EXTENSION), true, [&] {
-    a.pc.dos.writeBytes(temporary, textBytes(source));
-    a.pc.dos.rename(temporary, driveName(a, a.lessonName, SOURCE_EXTENSION));
-  });
+  const std::string file = driveName(a, a.lessonName, SOURCE_EXTENSION);
+  const bool saved = withRetry(a, "save " + file, true, [&] { a.pc.dos.replaceBytes(file, textBytes(source)); });
   if (!saved) return false;
   a.changed = false;
   removeAutosave(a);

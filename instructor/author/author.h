@@ -27,8 +27,8 @@ int runAuthor(Pc& pc);
 // The text cut or filled with blanks to a width: one column of a list.
 std::string fitted(std::string text, std::size_t width);
 
-// The lesson's source written as d:NAME.LES: a new file beside the old one (NAME.$LE), renamed
-// over it only when whole. Under the retry prompts; false when the instructor gave up.
+// The lesson's source written as d:NAME.LES: a new file beside the old one (Dos::replaceBytes),
+// renamed over it only when whole. Under the retry prompts; false when the instructor gave up.
 bool saveLesson(Author& author);
 // Saves, then prepares the lesson NAME.CBT and NAME.NDX on the course drive and shows what the
 // check found.

@@ -51,13 +51,6 @@ PreparedLesson compiledAndChecked(std::string_view source, std::string_view less
   return result;
 }
 
-void removeQuietly(const Dos& dos, const std::string& name) {
-  try {
-    dos.remove(name);
-  } catch (const SystemError&) {
-  }
-}
-
 }  // namespace
 
 std::string_view stateName(SourceState state) {
@@ -115,19 +108,14 @@ PreparedLesson prepareSource(std::string_view source, std::string_view lessonNam
   PreparedLesson result = compiledAndChecked(source, lessonName, dos, courseDrive);
   if (result.sourceError) return result;
   const std::string name(lessonName);
-  const std::string newLesson = onDrive(courseDrive, name + ".$CB");
-  const std::string newIndex = onDrive(courseDrive, name + ".$ND");
-  try {
-    dos.writeBytes(newLesson, result.compiled.lesson);
-    dos.writeBytes(newIndex, result.compiled.index);
-    // The index first: a lesson is looked for by its .CBT, which is whole either way.
-    dos.rename(newIndex, onDrive(courseDrive, name + ".NDX"));
-    dos.rename(newLesson, onDrive(courseDrive, name + ".CBT"));
-  } catch (const SystemError&) {
-    removeQuietly(dos, newLesson);
-    removeQuietly(dos, newIndex);
-    throw;
-  }
+  // Both new files are whole before either takes its name; the index first, since a lesson is
+  // looked for by its .CBT, which is whole either way. A failure keeps the old lesson.
+  FileReplacement index = dos.replacement(onDrive(courseDrive, name + ".NDX"));
+  index.write(result.compiled.index);
+  FileReplacement lesson = dos.replacement(onDrive(courseDrive, name + ".CBT"));
+  lesson.write(result.compiled.lesson);
+  index.commit();
+  lesson.commit();
   result.written = true;
   return result;
 }

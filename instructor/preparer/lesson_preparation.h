@@ -57,7 +57,7 @@ struct PreparedLesson {
 };
 
 // Compiles and checks the source and writes the lesson NAME on the course drive: the two new
-// files beside the old ones first (NAME.$CB, NAME.$ND), then each renamed over its old file,
+// files beside the old ones first (Dos::replacement), then each renamed over its old file,
 // so that the old lesson stays whole until the new one is. Raises SystemError when a file
 // cannot be written (70 write-protected, 61 disk full ...); the old lesson is then kept.
 PreparedLesson prepareSource(std::string_view source, std::string_view lessonName, const Dos& dos, char courseDrive);

@@ -80,24 +80,6 @@ std::vector<std::string> folderEntries(const std::filesystem::path& folder) {
   return names;
 }
 
-// The new files of replacements that were killed before they were done, in whatever spelling
-// the name had then; only plain files are taken away.
-void removeLeftoversOf(const std::filesystem::path& file) {
-  const std::string wanted = upperCase(FieldWriter::replacementPath(file).filename().string());
-  std::vector<std::string> entries;
-  try {
-    entries = folderEntries(file.parent_path());
-  } catch (const SystemError&) {
-    return;
-  }
-  for (const std::string& entry : entries) {
-    if (upperCase(entry) != wanted) continue;
-    const std::filesystem::path leftover = file.parent_path() / entry;
-    struct stat info {};
-    if (::lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(leftover.c_str());
-  }
-}
-
 Pattern parsePattern(std::string_view text) {
   Pattern pattern;
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -175,16 +157,9 @@ void Dos::writeBytes(std::string_view dosName, std::span<const std::uint8_t> byt
   checkWritable(parseDosName(dosName));
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) raiseOsError(errno, true, path);
-  std::size_t put = 0;
-  while (put < bytes.size()) {
-    ssize_t done = ::write(fd, bytes.data() + put, bytes.size() - put);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) {
-      int error = done < 0 ? errno : ENOSPC;
-      ::close(fd);
-      raiseOsError(error, true, path);
-    }
-    put += static_cast<std::size_t>(done);
+  if (const int error = writeWhole(fd, {reinterpret_cast<const char*>(bytes.data()), bytes.size()})) {
+    ::close(fd);
+    raiseOsError(error, true, path);
   }
   if (::fsync(fd) != 0 && errno != EINVAL) {
     int error = errno;
@@ -192,6 +167,18 @@ void Dos::writeBytes(std::string_view dosName, std::span<const std::uint8_t> byt
     raiseOsError(error, true, path);
   }
   if (::close(fd) != 0) raiseOsError(errno, true, path);
+}
+
+void Dos::replaceBytes(std::string_view dosName, std::span<const std::uint8_t> bytes) const {
+  FileReplacement file = replacement(dosName);
+  file.write(bytes);
+  file.commit();
+}
+
+FileReplacement Dos::replacement(std::string_view dosName) const {
+  std::filesystem::path path = resolve(dosName);
+  checkWritable(parseDosName(dosName));
+  return FileReplacement(path);
 }
 
 void Dos::rename(std::string_view from, std::string_view to) const {
@@ -249,14 +236,13 @@ void Dos::checkWritable(const DosName& name) const {
 std::unique_ptr<FieldWriter> Dos::openOutput(std::string_view dosName, bool append) const {
   std::filesystem::path path = resolve(dosName);
   checkWritable(parseDosName(dosName));
-  if (!append) removeLeftoversOf(path);
   return std::make_unique<FieldWriter>(path, append);
 }
 
 void Dos::removeLeftovers(std::string_view dosName) const {
   try {
     if (isWriteProtected(parseDosName(dosName))) return;
-    removeLeftoversOf(resolve(dosName));
+    FileReplacement::removeLeftovers(resolve(dosName));
   } catch (const SystemError&) {
     // Not ready or a bad name: nothing of this file can be there to take away.
   }

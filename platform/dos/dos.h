@@ -4,10 +4,11 @@
 //
 // Files are written in one of two ways, by what they are:
 // - Files written whole (VARS, vars2, bios, the chain file, lessons the Preparer makes, the
-//   Author's sources): the new file is written beside the old one and renamed over it
-//   (FieldWriter for output, Bios; the Preparer's writeBytes under a name of its own, then
-//   rename). A program killed half way (a power cut, a closed terminal) leaves the old file,
-//   and a reader finds the old bytes or the new, never half of each.
+//   Author's sources, the record file ks-roster makes): the new file is written beside the old
+//   one, under a name of this writer's own, and renamed over it (FileReplacement, under
+//   FieldWriter's output, Dos::replacement and Bios). A program killed half way (a power cut, a
+//   closed terminal) leaves the old file, a reader finds the old bytes or the new, never half of
+//   each, and two machines replacing one file of a shared folder at once leave one of the two.
 // - Records of random files (the student record file) and the lines of a demo file being made:
 //   written in place, each whole with one write, and flushed. Several machines of a classroom
 //   change one record file at once, each its own record under a lock (RandomFile::lock), which
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/dos/file_replacement.h"
 #include "platform/error.h"
 
 namespace ks {
@@ -87,9 +89,6 @@ class FieldReader {
 class FieldWriter {
  public:
   FieldWriter(std::filesystem::path path, bool append);
-  // Where the new file is written until it replaces the old one: .NAME.EXT.new beside it, a name
-  // no DOS name can reach.
-  static std::filesystem::path replacementPath(const std::filesystem::path& file);
   ~FieldWriter();                // closes (adding 1Ah) if not closed yet; errors are lost then
   FieldWriter(const FieldWriter&) = delete;
   FieldWriter& operator=(const FieldWriter&) = delete;
@@ -102,7 +101,7 @@ class FieldWriter {
  private:
   void put(std::string_view bytes);
   std::filesystem::path path_;
-  std::filesystem::path tempPath_;           // output: the new file until it is closed
+  std::optional<FileReplacement> replacement_;  // output: the new file until it is closed
   int fd_ = -1;
   bool append_;
   bool closed_ = false;
@@ -205,8 +204,14 @@ class Dos {
   std::vector<std::uint8_t> readBytes(std::string_view dosName) const;
   // BSAVE: the file written whole and on the disk before this returns, under a new name or over
   // an old file of that name. Raises 70, 61, 71, 64, 57. A caller that must keep the old file
-  // until the new one is whole writes under another name and renames.
+  // until the new one is whole uses replaceBytes or replacement.
   void writeBytes(std::string_view dosName, std::span<const std::uint8_t> bytes) const;
+  // The file written whole beside the old one and renamed over it (FileReplacement): the old
+  // file stays until the new one is whole on the disk. Raises as writeBytes does.
+  void replaceBytes(std::string_view dosName, std::span<const std::uint8_t> bytes) const;
+  // The new file of a replacement, for a caller that renames several files only once all are
+  // written. Raises 70 behind a write-protect tab, 71, 64, and what creating the file raises.
+  FileReplacement replacement(std::string_view dosName) const;
   // NAME from AS to, both on the same drive; a file already called to is replaced in the same
   // step, so there is never a moment without one of the two. Raises 53 for a missing from, 70,
   // 71, 64, and 64 too when the drives differ.
@@ -219,9 +224,9 @@ class Dos {
   // OPEN FOR OUTPUT (replacing) or FOR APPEND. Replacing takes away what an earlier replacement
   // of the file, killed before it was done, left beside it.
   std::unique_ptr<FieldWriter> openOutput(std::string_view dosName, bool append = false) const;
-  // Takes away what replacements of the file killed before they were done left beside it (its
-  // replacementPath, in any spelling). Raises nothing: a drive that is not ready or is
-  // write-protected keeps them for the next time.
+  // Takes away what replacements of the file killed before they were done left beside it (in any
+  // spelling; FileReplacement::removeLeftovers), never what another machine is writing now.
+  // Raises nothing: a drive that is not ready or is write-protected keeps them for the next time.
   void removeLeftovers(std::string_view dosName) const;
   // OPEN FOR OUTPUT as the PC did it, for a file whose every line must stay on the disk even
   // when the program never closes it: the old file is emptied at once and written in place.

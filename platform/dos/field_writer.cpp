@@ -40,33 +40,15 @@ int openForAppend(const std::filesystem::path& path) {
   return fd;
 }
 
-// The new file is written beside the old one under a name no DOS name can reach.
-int openReplacement(const std::filesystem::path& path, const std::filesystem::path& temp) {
-  mode_t mode = 0666;
-  int old = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+// Opening for output says at once that the old file cannot be replaced, as the PC did: a
+// read-only file raises 70 here, not when the new one is closed.
+void checkReplaceable(const std::filesystem::path& path) {
+  const int old = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
   if (old >= 0) {
-    struct stat info {};
-    if (fstat(old, &info) == 0) mode = info.st_mode & 07777;
     ::close(old);
   } else if (errno != ENOENT) {
     raiseOsError(errno, true, path);
   }
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) raiseOsError(errno, true, path);
-  if (old >= 0) fchmod(fd, mode);  // the umask must not narrow what the old file allowed
-  return fd;
-}
-
-// 0, or the error number of the write that failed.
-int writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t done = ::write(fd, bytes.data(), bytes.size());
-    if (done < 0 && errno == EINTR) continue;
-    if (done < 0) return errno;
-    if (done == 0) return ENOSPC;
-    bytes.remove_prefix(static_cast<std::size_t>(done));
-  }
-  return 0;
 }
 
 std::string fieldText(const Field& item) {
@@ -81,12 +63,9 @@ FieldWriter::FieldWriter(std::filesystem::path path, bool append) : path_(std::m
     fd_ = openForAppend(path_);
     return;
   }
-  tempPath_ = replacementPath(path_);
-  fd_ = openReplacement(path_, tempPath_);
-}
-
-std::filesystem::path FieldWriter::replacementPath(const std::filesystem::path& file) {
-  return file.parent_path() / ("." + file.filename().string() + ".new");
+  checkReplaceable(path_);
+  replacement_.emplace(path_);
+  fd_ = replacement_->fd();
 }
 
 FieldWriter::~FieldWriter() {
@@ -99,7 +78,7 @@ FieldWriter::~FieldWriter() {
 
 void FieldWriter::put(std::string_view bytes) {
   if (closed_) throw SystemError(ERR_BAD_FILE_NUMBER, "file closed");
-  if (int error = writeAll(fd_, bytes)) {
+  if (int error = writeWhole(fd_, bytes)) {
     failed_ = true;
     raiseOsError(error, true, path_);
   }
@@ -132,16 +111,18 @@ void FieldWriter::sync() {
 void FieldWriter::close() {
   if (closed_) return;
   closed_ = true;
-  int error = failed_ ? 0 : writeAll(fd_, std::string_view(&END_OF_FILE, 1));
-  if (!failed_ && !error && fsync(fd_) != 0 && errno != EINVAL) error = errno;
-  if (::close(fd_) != 0 && !failed_ && !error) error = errno;
-  fd_ = -1;
-  bool keep = !failed_ && !error;
-  if (keep && !append_ && std::rename(tempPath_.c_str(), path_.c_str()) != 0) {
-    error = errno;
-    keep = false;
+  int error = failed_ ? 0 : writeWhole(fd_, std::string_view(&END_OF_FILE, 1));
+  if (replacement_) {
+    fd_ = -1;
+    // A failed write keeps the old file: the new one goes with the replacement.
+    if (failed_ || error) replacement_->abandon();
+    else replacement_->commit();
+    replacement_.reset();
+  } else {
+    if (!failed_ && !error && fsync(fd_) != 0 && errno != EINVAL) error = errno;
+    if (::close(fd_) != 0 && !failed_ && !error) error = errno;
+    fd_ = -1;
   }
-  if (!keep && !append_) ::unlink(tempPath_.c_str());
   if (error) raiseOsError(error, true, path_);
 }
 

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "platform/dos/dos.h"
 #include "platform/error.h"
 
@@ -41,6 +43,17 @@ int errorCodeFromErrno(int osError, bool writing) {
 
 void raiseOsError(int osError, bool writing, const std::filesystem::path& path) {
   throw SystemError(errorCodeFromErrno(osError, writing), path.string() + ": " + std::strerror(osError));
+}
+
+int writeWhole(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t done = ::write(fd, bytes.data(), bytes.size());
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0) return errno;
+    if (done == 0) return ENOSPC;
+    bytes.remove_prefix(static_cast<std::size_t>(done));
+  }
+  return 0;
 }
 
 }  // namespace ks

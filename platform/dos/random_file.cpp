@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/file_lock.h"
 #include "platform/dos/os_error.h"
 #include "platform/error.h"
 
@@ -40,44 +41,6 @@ int openRecords(const std::filesystem::path& path, bool writeProtected) {
 off_t offsetOf(long record, int length) {
   if (record < 1 || record > MAX_RECORD) throw SystemError(ERR_BAD_RECORD_NUMBER, "record " + std::to_string(record));
   return static_cast<off_t>(record - 1) * length;
-}
-
-// One try at a byte-range lock of the open file (F_OFD_SETLK: owned by the open file, not the
-// process, so threads and the other locks of the program do not mix with it); the older
-// process-owned lock where the system has no such kind. True when it was had; raises for an
-// error that is not "someone else holds it".
-bool tryLock(int fd, short type, off_t start, off_t length, const std::filesystem::path& path) {
-  struct flock request {};
-  request.l_type = type;
-  request.l_whence = SEEK_SET;
-  request.l_start = start;
-  request.l_len = length;
-  int result = -1;
-#ifdef F_OFD_SETLK
-  result = ::fcntl(fd, F_OFD_SETLK, &request);
-  if (result != 0 && errno == EINVAL) {
-    request.l_pid = 0;
-    result = ::fcntl(fd, F_SETLK, &request);
-  }
-#else
-  result = ::fcntl(fd, F_SETLK, &request);
-#endif
-  if (result == 0) return true;
-  if (errno == EAGAIN || errno == EACCES || errno == EINTR) return false;
-  // A write lock of a file open for reading only: the file cannot be written either.
-  raiseOsError(errno == EBADF && type == F_WRLCK ? EROFS : errno, type == F_WRLCK, path);
-}
-
-void unlock(int fd, off_t start, off_t length) {
-  struct flock request {};
-  request.l_type = F_UNLCK;
-  request.l_whence = SEEK_SET;
-  request.l_start = start;
-  request.l_len = length;
-#ifdef F_OFD_SETLK
-  if (::fcntl(fd, F_OFD_SETLK, &request) == 0 || errno != EINVAL) return;
-#endif
-  ::fcntl(fd, F_SETLK, &request);
 }
 
 }  // namespace

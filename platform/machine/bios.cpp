@@ -1,15 +1,11 @@
 #include "platform/machine/bios.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/dos/os_error.h"
+#include "platform/dos/file_replacement.h"
 #include "platform/error.h"
 
 namespace ks {
@@ -68,23 +64,14 @@ void Bios::setCrtRegisters(const std::array<std::uint8_t, CRT_REGISTERS>& values
 }
 
 // A new file beside the old one, then a rename: the next program finds either the old bytes or
-// the new ones, never half of each. No fsync: after a power cut the PC starts from power-on too.
+// the new ones, never half of each. Not durable: after a power cut the PC starts from power-on too.
 void Bios::save() const {
   if (file_.empty()) return;
   std::vector<std::uint8_t> bytes(area_.begin(), area_.end());
   bytes.insert(bytes.end(), crt_.begin(), crt_.end());
-  std::filesystem::path temp = file_;
-  temp += ".new";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) raiseOsError(errno, true, temp);
-  ssize_t written = ::write(fd, bytes.data(), bytes.size());
-  int error = written < 0 ? errno : (written != static_cast<ssize_t>(bytes.size()) ? ENOSPC : 0);
-  if (::close(fd) != 0 && !error) error = errno;
-  if (!error && std::rename(temp.c_str(), file_.c_str()) != 0) error = errno;
-  if (error) {
-    ::unlink(temp.c_str());
-    raiseOsError(error, true, file_);
-  }
+  FileReplacement replacement(file_);
+  replacement.write(bytes);
+  replacement.commit(false);
 }
 
 }  // namespace ks

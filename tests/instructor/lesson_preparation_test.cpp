@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "instructor/preparer/lesson_preparation.h"
@@ -24,6 +25,12 @@ class Preparation : public testing::Test {
   HeadlessPc machine;
   const Dos& dos() { return machine.pc().dos; }
   std::filesystem::path b(const char* name) { return machine.drive('B') / name; }
+  // Every name in drive B's folder, the hidden ones too.
+  std::set<std::string> hostNames() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(machine.drive('B'))) names.insert(entry.path().filename().string());
+    return names;
+  }
   void made(const char* name, const char* source) {
     const lesson::CompiledLesson compiled = lesson::compile(source);
     writeFile(b((std::string(name) + ".CBT").c_str()), std::string(compiled.lesson.begin(), compiled.lesson.end()));
@@ -66,7 +73,7 @@ TEST_F(Preparation, WritesTheLessonAndLeavesNothingBeside) {
   const lesson::CompiledLesson expected = lesson::compile(BYE);
   EXPECT_EQ(readFile(b("INTRO.CBT")), std::string(expected.lesson.begin(), expected.lesson.end()));
   EXPECT_EQ(readFile(b("INTRO.NDX")), std::string(expected.index.begin(), expected.index.end()));
-  EXPECT_EQ(dos().list("B:*.*"), (std::vector<std::string>{"INTRO.CBT", "INTRO.NDX"}));
+  EXPECT_EQ(hostNames(), (std::set<std::string>{"INTRO.CBT", "INTRO.NDX"}));
   EXPECT_EQ(listLessonSources(dos(), 'A', 'B').at(0).state, SourceState::UpToDate);
 }
 
@@ -94,12 +101,16 @@ TEST_F(Preparation, TheOldLessonStaysWholeWhenTheNewOneCannotBeWritten) {
   }
   machine.pc().dos.setWriteProtected('B', false);
 
-  // The new lesson is written, its index cannot be: the lesson beside is taken away again.
-  std::filesystem::create_directory(b("INTRO.$ND"));
-  EXPECT_THROW(prepareSource(BYE, "INTRO", dos(), 'B'), SystemError);
   EXPECT_EQ(readFile(b("INTRO.CBT")), lessonBefore);
   EXPECT_EQ(readFile(b("INTRO.NDX")), indexBefore);
-  EXPECT_FALSE(std::filesystem::exists(b("INTRO.$CB")));
+  EXPECT_EQ(hostNames(), (std::set<std::string>{"INTRO.CBT", "INTRO.NDX"}));
+
+  // A preparation killed half way left its new files, which nobody holds any more: the next
+  // preparation of the lesson takes them away.
+  writeFile(b(".INTRO.CBT.lab2-4711-0.new"), "half a lesson");
+  writeFile(b(".intro.ndx.lab2-4711-0.new"), "half an index");
+  EXPECT_TRUE(prepareSource(BYE, "INTRO", dos(), 'B').written);
+  EXPECT_EQ(hostNames(), (std::set<std::string>{"INTRO.CBT", "INTRO.NDX"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/error.h"
+#include "platform/dos/file_replacement.h"
 #include "platform/machine/bios.h"
 #include "platform/pc.h"
 #include "platform/speaker.h"
@@ -82,7 +83,8 @@ TEST_F(BiosFile, ChangesAreKeptInTheFileLayout) {
   EXPECT_EQ(bytes[0x14], 640 >> 8);
   EXPECT_EQ(bytes[256 + 2], 44);
   EXPECT_EQ(bytes[256 + 7], 28);
-  EXPECT_FALSE(std::filesystem::exists(home / "bios.new"));
+  for (const auto& entry : std::filesystem::directory_iterator(home.path()))
+    EXPECT_FALSE(FileReplacement::isNewFileOf(file(), entry.path().filename().string())) << entry.path();
   Bios next(file(), config());
   EXPECT_EQ(next.runState(), 3);
   EXPECT_EQ(next.crtRegisters(), registers);

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/dos/file_replacement.h"
+#include "platform/error.h"
 #include "programs/command_line.h"
 #include "tools/demo/demo_recording.h"
 
@@ -21,14 +23,13 @@ std::string readScript(const std::filesystem::path& path) {
 
 // The old demo is replaced only by a whole new one.
 void writeDemo(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::path partial = path;
-  partial += ".new";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) throw ks::demo::DemoRecordingError("cannot write " + partial.string());
+  try {
+    ks::FileReplacement replacement(path);
+    replacement.write({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    replacement.commit();
+  } catch (const ks::SystemError& error) {
+    throw ks::demo::DemoRecordingError("cannot write " + path.string() + ": " + error.what());
   }
-  std::filesystem::rename(partial, path);
 }
 
 }  // namespace

@@ -2,9 +2,6 @@
 // each replaced whole or not at all.
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <system_error>
 
 #include "platform/dos/dos.h"
@@ -51,24 +48,15 @@ void checkLength(std::string_view part, std::size_t most, std::string_view what,
                     ", so the lesson chooser would not list it (DOS would cut it to " + cut + ")");
 }
 
-// A temporary file beside the target, renamed over it once it is complete.
+// A new file of this writer's own beside the target, renamed over it once it is complete.
 void replaceFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::filesystem::path temporary = path;
-  temporary += ".part";
-  std::error_code error;
-  {
-    errno = 0;
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out.is_open()) error = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!error && !out) error = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+  try {
+    FileReplacement replacement(path);
+    replacement.write(bytes);
+    replacement.commit();
+  } catch (const SystemError& error) {
+    throw LessonFileError("cannot write " + path.string() + ": " + error.what());
   }
-  if (!error) std::filesystem::rename(temporary, path, error);
-  if (!error) return;
-  std::error_code ignored;
-  std::filesystem::remove(temporary, ignored);
-  throw LessonFileError("cannot write " + path.string() + ": " + error.message());
 }
 
 // The other spellings of a name in the folder (DOS names are found whatever their case), which a

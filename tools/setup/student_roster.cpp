@@ -106,18 +106,13 @@ void writeRecordFile(const fs::path& roster, const fs::path& recordFile) {
       // A file that cannot be opened for writing is replaced all the same (the rename decides).
     }
   }
-  const fs::path part = recordFile.string() + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(part, ignored);
-      throw std::runtime_error("cannot write " + recordFile.string());
-    }
+  try {
+    FileReplacement replacement(recordFile);
+    replacement.write(bytes);
+    replacement.commit();
+  } catch (const SystemError& error) {
+    throw std::runtime_error("cannot write " + recordFile.string() + ": " + error.what());
   }
-  fs::rename(part, recordFile);
 }
 
 int runRosterTool(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {

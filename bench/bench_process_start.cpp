@@ -1,7 +1,7 @@
 // What a student waits for and what the machine gives up when KSPLAY starts in a terminal: the
 // whole process, from its start to the first frame of the 4 MB lesson standing in the terminal
 // (32,000 records, 130 labels), and its peak resident memory at that moment. The terminal is a
-// pseudo-terminal of 80 x 25 that this program reads.
+// pseudo-terminal of 80 x 25 that this program reads and that answers the program's question.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -21,6 +21,10 @@ namespace {
 
 constexpr auto GIVE_UP = std::chrono::seconds(10);
 constexpr std::string_view FIRST_FRAME = "Frame 0, line 1";
+// The program asks its terminal what it is at start-up; this one answers as a terminal without
+// sixel pictures does, so that the figure is KSPLAY's own time, not the wait for a mute terminal.
+constexpr std::string_view DEVICE_ATTRIBUTES_ASKED = "\x1b[c";
+constexpr std::string_view DEVICE_ATTRIBUTES = "\x1b[?62;22c";
 
 ks::bench::PresenterBenchLesson& bigLesson() {
   static ks::bench::PresenterBenchLesson lesson(ks::bench::bigLessonSource(), "BIG");
@@ -70,11 +74,15 @@ Run startPresenterOnce(const std::filesystem::path& home) {
   }
   Run run;
   std::string seen;
+  bool answered = false;
   char buffer[65536];
   while (std::chrono::steady_clock::now() - started < GIVE_UP) {
     const ssize_t got = ::read(master, buffer, sizeof buffer);
     if (got <= 0) break;
     seen.append(buffer, static_cast<std::size_t>(got));
+    if (!answered && seen.find(DEVICE_ATTRIBUTES_ASKED) != std::string::npos) {
+      answered = ::write(master, DEVICE_ATTRIBUTES.data(), DEVICE_ATTRIBUTES.size()) > 0;
+    }
     if (seen.find(FIRST_FRAME) != std::string::npos) {
       run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
       run.peakKb = peakResidentKb(pid);

@@ -8,18 +8,10 @@
 set -euo pipefail
 
 source "$(dirname "$0")/lib/e2e.sh"
-for tool in Xvfb xdotool xwd; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "$e2e_name: $tool is not installed; skipped"; exit 0; }
-done
-menu=$(e2e_program ksmenu)
+e2e_desktop
+e2e_program ksmenu >/dev/null
 e2e_program ks-monitor >/dev/null
 reader=$(e2e_program e2e-window-text)
-
-exec 7< <(Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp 2>/dev/null & echo "pid $!")
-read -r _ xvfb <&7
-read -r number <&7 || true
-export DISPLAY=":$number"
-trap 'kill "$xvfb" 2>/dev/null || true; e2e_cleanup' EXIT
 
 home=$work/machine
 e2e_machine "$home" "$build/courses"

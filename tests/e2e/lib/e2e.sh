@@ -29,8 +29,10 @@ e2e_wait_seconds=10
 work=$(mktemp -d)
 e2e_socket="ks-e2e-$e2e_name-$$"
 tmx() { tmux -L "$e2e_socket" -f /dev/null "$@"; }
+e2e_desktop_pid=""
 e2e_cleanup() {
   tmx kill-server 2>/dev/null || true
+  [ -n "$e2e_desktop_pid" ] && kill "$e2e_desktop_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap e2e_cleanup EXIT
@@ -75,6 +77,19 @@ e2e_shell() {
   printf -v q_prompt %q "$prompt"
   e2e_session "$session" \
     "env -i HOME=$q_home PATH=$q_path TERM=screen KESTRUNE_HOME=$q_machine PS1=$q_prompt bash --norc --noprofile"
+}
+
+# A desktop of its own for the scripts of the desktop windows (Xvfb, 1920 x 1080), DISPLAY set to
+# it; it ends with the script. Skips the whole script where Xvfb, xdotool or xwd is missing.
+e2e_desktop() {
+  local tool number
+  for tool in Xvfb xdotool xwd; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "$e2e_name: $tool is not installed; skipped"; exit 0; }
+  done
+  exec 7< <(Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+  read -r _ e2e_desktop_pid <&7
+  read -r number <&7 || true
+  export DISPLAY=":$number"
 }
 
 keys() { tmx send-keys -t "$e2e_pane" "$@"; }

@@ -1,8 +1,13 @@
 #include "shared/student_record.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
+#include "platform/dos/dos.h"
 #include "platform/dos/mbf.h"
+#include "platform/error.h"
 
 namespace ks {
 namespace {
@@ -68,6 +73,21 @@ RecordBytes encodeStudentRecord(const StudentRecord& record) {
   for (std::size_t i = 0; i < record.counterTotals.size(); ++i) writeInt16(bytes, TOTALS_AT + 2 * i, record.counterTotals[i]);
   putText(bytes, TEXT_AT, REGISTRATION_TEXT_LENGTH, record.registrationText);
   return bytes;
+}
+
+long lastStudentRecord(RandomFile& file) {
+  const double nearest = std::nearbyint(numberAt(padded(file.read(1))) + 1);
+  if (!(nearest >= std::numeric_limits<std::int16_t>::min() && nearest <= std::numeric_limits<std::int16_t>::max()))
+    throw SystemError(ERR_OVERFLOW, "student count");
+  return std::min(static_cast<long>(nearest), file.recordCount());
+}
+
+long findStudentRecord(RandomFile& file, double studentNumber) {
+  const long last = lastStudentRecord(file);
+  for (long r = 2; r <= last; ++r) {
+    if (numberAt(padded(file.read(r))) == studentNumber) return r;
+  }
+  return 0;
 }
 
 }  // namespace ks

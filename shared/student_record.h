@@ -8,6 +8,8 @@
 
 namespace ks {
 
+class RandomFile;
+
 constexpr int STUDENT_RECORD_LENGTH = 72;
 constexpr int LESSON_COUNTER_COUNT = 17;
 constexpr std::size_t SESSION_DATE_LENGTH = 10;       // mm-dd-yyyy
@@ -39,5 +41,13 @@ StudentRecord decodeStudentRecord(std::span<const std::uint8_t> record);
 // The record in a buffer of blanks; the date and the text are cut or filled with blanks to their
 // fields. Raises 5 when the student number is outside MBF's range.
 RecordBytes encodeStudentRecord(const StudentRecord& record);
+
+// The last record that holds a student in the file as it is now: N + 1 for the count N of record
+// 1, or the file's end when the count is larger than the file (a record that is not there holds
+// no student). Raises 6 for a count that cannot be a 16-bit number of students.
+long lastStudentRecord(RandomFile& file);
+// The record (from 2) of the student with this number, the first of records 2 to
+// lastStudentRecord that holds it; 0 when the student is not registered.
+long findStudentRecord(RandomFile& file, double studentNumber);
 
 }  // namespace ks

@@ -1,5 +1,4 @@
 #include <array>
-#include <optional>
 #include <string_view>
 
 #include "platform/program_end.h"
@@ -34,13 +33,18 @@ constexpr std::array<std::string_view, 2> MISMATCH_LINES = {
   throw ProgramEnd{1};
 }
 
-// The student's record as the file holds it, or nothing when the hand-over points at the
-// header or past the end of the file: neither can be the student's, and writing there would
-// spoil the header or make a record out of nothing.
-std::optional<StudentRecord> readOwnRecord(Presenter& p, RandomFile& file) {
-  const long number = p.handover.studentRecordNumber;
-  if (number < FIRST_STUDENT_RECORD || number > file.recordCount()) return std::nullopt;
-  return decodeStudentRecord(file.read(number));
+// Where the student's record is in the file as it is now. Usually where the hand-over says; but an
+// instructor who removed another student while this one was in the lesson may have moved this
+// student's record into the removed one's place (the record the hand-over names then holds
+// another student, or lies past the count), and the lesson is counted where the student is now.
+// 0 when the student is no longer registered at all. Called under the count's lock, so nobody
+// moves a student meanwhile.
+long studentsRecord(Presenter& p, RandomFile& file) {
+  const long handedOver = p.handover.studentRecordNumber;
+  if (handedOver >= FIRST_STUDENT_RECORD && handedOver <= lastStudentRecord(file) &&
+      decodeStudentRecord(file.read(handedOver)).recordStudentNumber == p.handover.studentNumber)
+    return handedOver;
+  return findStudentRecord(file, p.handover.studentNumber);
 }
 
 // The record-write handler: a write-protected diskette asks for the sticker to come off, a
@@ -80,20 +84,21 @@ Recorded recordTheRun(Presenter& p) {
       if (!record.recordFile) record.recordFile = p.pc.dos.openRandomExisting(recordFilePath(p), STUDENT_RECORD_LENGTH);
       RandomFile& file = *record.recordFile;
       const RecordLock count = file.lock(1, LockKind::Shared);
-      if (p.handover.studentRecordNumber < FIRST_STUDENT_RECORD) return Recorded::NotTheStudents;
-      const RecordLock own = file.lock(p.handover.studentRecordNumber, LockKind::Exclusive);
       // The instructor put a new file in this one's place while the lock was waited for.
       if (!file.stillNamed()) {
         closeRecordFile(p);
         continue;
       }
-      const std::optional<StudentRecord> asRead = readOwnRecord(p, file);
-      if (!asRead || asRead->recordStudentNumber != p.handover.studentNumber) return Recorded::NotTheStudents;
-      const StudentRecord updated = updatedStudentRecord(p.handover.studentNumber, *asRead, asRead->counterTotals,
+      const long number = studentsRecord(p, file);
+      if (number == 0) return Recorded::NotTheStudents;
+      const RecordLock own = file.lock(number, LockKind::Exclusive);
+      const StudentRecord asRead = decodeStudentRecord(file.read(number));
+      const StudentRecord updated = updatedStudentRecord(p.handover.studentNumber, asRead, asRead.counterTotals,
                                                          p.stats.counters, p.pc.clock.dateText());
-      file.write(p.handover.studentRecordNumber, encodeStudentRecord(updated));
+      file.write(number, encodeStudentRecord(updated));
       file.sync();
-      record.previousTotals = asRead->counterTotals;
+      record.previousTotals = asRead.counterTotals;
+      p.handover.studentRecordNumber = static_cast<int>(number);
       return Recorded::Done;
     } catch (const SystemError& error) {
       if (!handlerTreats(ErrorHandler::WriteProtect, error.code())) throw;

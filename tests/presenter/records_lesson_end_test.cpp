@@ -3,6 +3,7 @@
 // after the record file had to be asked for.
 #include <gtest/gtest.h>
 
+#include "instructor/records/record_file.h"
 #include "platform/dos/mbf.h"
 #include "tests/presenter/support/presenter_machine.h"
 
@@ -42,8 +43,8 @@ HandoverRecord registered() {
   return record;
 }
 
-std::int16_t totalOf(const std::string& file, int counter) {
-  const std::string record = file.substr(72, 72);
+std::int16_t totalOf(const std::string& file, int counter, int recordNumber = 2) {
+  const std::string record = file.substr(static_cast<std::size_t>(recordNumber - 1) * 72, 72);
   const auto at = static_cast<std::size_t>(2 * counter + 16);
   return static_cast<std::int16_t>(static_cast<std::uint8_t>(record[at]) | (static_cast<std::uint8_t>(record[at + 1]) << 8));
 }
@@ -119,6 +120,50 @@ TEST(RecordsLessonEnd, ARecordLockedElsewhereAsksToTryAgainAndCountsTheLessonAft
     EXPECT_EQ(fileAtPrompt, classFile());
     EXPECT_EQ(totalOf(readFile(path), QUESTION_RIGHT), 2);
     EXPECT_EQ(totalOf(readFile(path), LESSONS_FINISHED), 2);
+  }
+}
+
+// An instructor removes a student from the class while another one is in a lesson, through the
+// Reporter's locked change: the last student's record (this one's) moves into the removed one's
+// place. The lesson is counted where the student's record is now; the record left behind past
+// the count, and every other record, keep their bytes. A student who was removed himself is told
+// that the file is not his, and nothing is written.
+TEST(RecordsLessonEnd, AStudentMovedByAnInstructorDuringTheLessonKeepsTheLesson) {
+  for (const double removed : {777.0, 1003.0}) {
+    SCOPED_TRACE(removed);
+    HandoverRecord handover = registered();
+    handover.studentRecordNumber = 4;
+    PresenterMachine m("", handover);
+    m.prepare(LESSON);
+    const auto path = m.drive('B') / "CLASS1";
+    const std::string own = classFile().substr(72);
+    const std::string before = mbf(3) + std::string(64, '*') + mbf(777) + own.substr(8, 64) + mbf(555) + own.substr(8, 64) + own;
+    writeFile(path, before);
+    std::string afterRemoval;
+    // Key 2 is the first Enter, after the right answer: the student is in the lesson.
+    m.onKey(2, [&] {
+      RandomFile file(path, STUDENT_RECORD_LENGTH);
+      changeRecordFile(file, [&](const RecordFileContents& now) { return removeStudent(now, *findStudent(now, removed)); });
+      afterRemoval = readFile(path);
+    });
+    const Ending ending = m.run("paris{Enter}{Enter}{Enter}{Enter}");
+    const std::string file = readFile(path);
+    ASSERT_EQ(afterRemoval.substr(0, 8), mbf(2));
+    if (removed == 1003.0) {
+      EXPECT_EQ(m.from(1, 22), "Student number does not match");
+      EXPECT_EQ(ending.status, 1);
+      EXPECT_FALSE(ending.started);
+      EXPECT_EQ(file, afterRemoval);
+      continue;
+    }
+    ASSERT_TRUE(ending.started) << m.screenText();
+    EXPECT_EQ(file.substr(0, 72), mbf(2) + std::string(64, '*'));
+    EXPECT_EQ(file.substr(72, 8), mbf(1003));
+    EXPECT_EQ(file.substr(72 + 8, 10), "09-15-1986");
+    EXPECT_EQ(file.substr(72 + 52, 20), "Group B, morning    ");
+    EXPECT_EQ(totalOf(file, QUESTION_RIGHT, 2), 2);
+    EXPECT_EQ(totalOf(file, LESSONS_FINISHED, 2), 2);
+    EXPECT_EQ(file.substr(144), before.substr(144));  // the record of 555 and the one left behind
   }
 }
 

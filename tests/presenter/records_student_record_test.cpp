@@ -160,7 +160,6 @@ TEST_F(StudentRecordUpdate, ARecordThatIsNotTheStudentsIsLeftAloneAndTheProgramE
       {"another student's number", otherNumber, 3},
       {"a file that ends before the record", file.substr(0, 144), 3},
       {"a file that ends inside the record", file.substr(0, 150), 3},
-      {"the header record", mbf(STUDENT) + file.substr(8), 1},
       {"an empty file", "", 3},
   };
   for (const NotTheStudents& c : cases) {
@@ -183,6 +182,28 @@ TEST_F(StudentRecordUpdate, ARecordThatIsNotTheStudentsIsLeftAloneAndTheProgramE
     EXPECT_FALSE(ending.started);
     EXPECT_EQ(machine.runState(), 0);
     EXPECT_EQ(readFile(machine.drive('B') / "CLASS1"), c.file);
+  }
+}
+
+// The record the hand-over names is not the student's (an instructor removed another student
+// during the lesson and moved this one's record into the gap, or the number is the header's or
+// lies past the students), but the student is registered: the lesson is added to the student's
+// record where it is now, and nothing else is written (not even a header that holds the number).
+TEST_F(StudentRecordUpdate, TheStudentIsFoundByNumberWhenTheHandedOverRecordIsAnothers) {
+  const std::string header = mbf(STUDENT) + classFile().substr(8, 64);
+  const std::pair<int, std::string> cases[] = {{2, classFile()}, {4, classFile()}, {9, classFile()}, {1, header + classFile().substr(72)}};
+  for (const auto& [recordNumber, file] : cases) {
+    SCOPED_TRACE(recordNumber);
+    HandoverRecord record = registeredStudent();
+    record.studentRecordNumber = recordNumber;
+    PresenterMachine machine("", record);
+    machine.prepare(ONE_FRAME);
+    writeFile(machine.drive('B') / "CLASS1", file);
+    Presenter& p = machine.startedUp();
+    countARun(p);
+    const Ending ending = machine.call("", [&] { updateStudentRecord(p); });
+    EXPECT_FALSE(ending.waitingForKey || ending.status || ending.started) << machine.screenText();
+    EXPECT_EQ(readFile(machine.drive('B') / "CLASS1"), file.substr(0, 72) + afterTheRun().substr(72));
   }
 }
 

@@ -21,6 +21,8 @@ std::string chainFileDrive(const Presenter& p);
 // The Advanced line "b:" + name: hands the student to NAME.EXE on the lesson drive. Does not
 // return when that program starts; after a failure to chain it returns and the lesson goes on.
 void runChain(Presenter& p, std::string_view command);
+// NAME.EXE for the Advanced line "b:" + name: the name part with every blank removed.
+std::string chainProgramName(std::string_view command);
 
 // Start-up's check for a chain to resume; it may set the record pointer and the counters.
 void resumeFromChain(Presenter& p);

@@ -20,9 +20,7 @@ constexpr std::string_view NO_LABEL = "none";
 
 // The name part of the Advanced line with every blank removed, as NAME.EXE on the lesson drive.
 std::string chainTarget(const Presenter& p, std::string_view command) {
-  std::string name(command.substr(std::min(CHAIN_NAME_FROM, command.size()), CHAIN_NAME_LENGTH));
-  std::erase(name, ' ');
-  return p.names.lessonDrive + name + std::string(PROGRAM_EXTENSION);
+  return p.names.lessonDrive + chainProgramName(command);
 }
 
 // The first label, in index order, of the frame that starts at frameStart (its header one record
@@ -55,6 +53,12 @@ void cannotChain(Presenter& p, const std::string& target) {
 }
 
 }  // namespace
+
+std::string chainProgramName(std::string_view command) {
+  std::string name(command.substr(std::min(CHAIN_NAME_FROM, command.size()), CHAIN_NAME_LENGTH));
+  std::erase(name, ' ');
+  return name + std::string(PROGRAM_EXTENSION);
+}
 
 void runChain(Presenter& p, std::string_view command) {
   LocationMark here(p.errors.location, Location::Chain);

@@ -19,6 +19,8 @@ struct Presenter;
 // Every blank removed, A-Z folded to a-z, a leading "!" dropped (and remembered in
 // skipContinue).
 std::string normaliseTarget(Presenter& p, std::string_view target);
+// The same form, for a target that is only looked at.
+std::string targetForm(std::string_view target);
 
 // Waits for Enter on row 25 (or, on a text frame, a page key that moves the review) before the
 // frame cycle goes on.

@@ -3,16 +3,32 @@
 
 namespace ks {
 
-std::string normaliseTarget(Presenter& p, std::string_view target) {
-  p.continuePrompt.skipContinue = false;
+namespace {
+
+std::string withoutBlanksFolded(std::string_view target) {
   std::string label;
   for (char c : target)
     if (c != ' ') label += c;
-  label = foldCase(label);
-  if (!label.empty() && label.front() == '!') {
-    p.continuePrompt.skipContinue = true;
-    label.erase(0, 1);
-  }
+  return foldCase(label);
+}
+
+bool dropSkipMark(std::string& label) {
+  if (label.empty() || label.front() != '!') return false;
+  label.erase(0, 1);
+  return true;
+}
+
+}  // namespace
+
+std::string normaliseTarget(Presenter& p, std::string_view target) {
+  std::string label = withoutBlanksFolded(target);
+  p.continuePrompt.skipContinue = dropSkipMark(label);
+  return label;
+}
+
+std::string targetForm(std::string_view target) {
+  std::string label = withoutBlanksFolded(target);
+  dropSkipMark(label);
   return label;
 }
 

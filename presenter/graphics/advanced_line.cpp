@@ -3,6 +3,7 @@
 #include "presenter/chain/chain_state.h"
 #include "presenter/core/presenter.h"
 #include "presenter/graphics/control_file.h"
+#include "presenter/questions/feedback_block.h"
 
 namespace ks {
 namespace {
@@ -19,6 +20,15 @@ void advancedLineAlert(Presenter& p) {
 }
 
 }  // namespace
+
+std::string advancedLineFile(std::string_view line) {
+  const std::string_view command = line.substr(0, ADVANCED_COMMAND_LENGTH);
+  const std::string_view name = command.size() > 2 ? command.substr(2) : std::string_view();
+  if (startsWith(command, "b:", "B:")) return chainProgramName(command);
+  if (startsWith(command, "v:", "V:")) return controlFileName(name, 'V');
+  if (startsWith(command, "g:", "G:")) return controlFileName(name, 'G');
+  return {};
+}
 
 void runAdvancedLine(Presenter& p, std::string_view command) {
   const std::string_view name = command.size() > 2 ? command.substr(2) : std::string_view();

@@ -10,5 +10,8 @@ struct Presenter;
 // rest names a file or program without drive and extension. A command it does not know shows
 // its alert on row 24 and the block goes on.
 void runAdvancedLine(Presenter& p, std::string_view command);
+// The file on the lesson drive that an Advanced line (as the frame holds it) names: NAME.KSG,
+// NAME.KSV or the program NAME.EXE; empty for a line the presenter does not know.
+std::string advancedLineFile(std::string_view line);
 
 }  // namespace ks

@@ -13,13 +13,19 @@ constexpr bool startsATune(char c) { return c >= 'A' && c <= 'z'; }
 
 }  // namespace
 
+MusicLineKind musicLineKind(std::string_view line) {
+  if (line.empty()) return MusicLineKind::Nothing;
+  if (isBeepMark(line.front())) return MusicLineKind::Beep;
+  return startsATune(line.front()) ? MusicLineKind::Tune : MusicLineKind::Nothing;
+}
+
 void runMusicLine(Presenter& p, const std::string& line) {
-  const char first = line.front();
-  if (isBeepMark(first)) {
+  const MusicLineKind kind = musicLineKind(line);
+  if (kind == MusicLineKind::Beep) {
     p.pc.speaker.beep();
     return;
   }
-  if (!startsATune(first) || p.handover.musicEnabled != 1) return;
+  if (kind != MusicLineKind::Tune || p.handover.musicEnabled != 1) return;
   try {
     HandlerInForce music(p.errors, ErrorHandler::Music);
     p.pc.speaker.play(line);

@@ -295,12 +295,14 @@ TEST(QuestionForm, FieldsNameTheLinesOfTheirMeaning) {
   } cases[] = {
       {lesson::QUESTION_FRAME, "Right answer 1", 16},   {lesson::QUESTION_FRAME, "Right answer 4", 19},
       {lesson::QUESTION_FRAME, "Right: highlight", 24}, {lesson::QUESTION_FRAME, "Right: go to", 27},
-      {lesson::QUESTION_FRAME, "Right: text 1", 29},    {lesson::QUESTION_FRAME, "Final: finish", 36},
+      {lesson::QUESTION_FRAME, "Right: text 1", 29},    {lesson::QUESTION_FRAME, "Final: finish (set)", 36},
       {lesson::QUESTION_FRAME, "Wrong 1: answer", 41},  {lesson::QUESTION_FRAME, "Wrong 1: text 3", 53},
       {lesson::QUESTION_FRAME, "Wrong 4: answer", 80},  {lesson::QUESTION_FRAME, "Wrong 4: tune", 86},
       {lesson::QUESTION_FRAME, "Hint 2, line 1", 100},  {lesson::QUESTION_FRAME, "Automatic hint 1, line 1", 105},
       {lesson::QUESTION_FRAME, "Keep case", 103},       {lesson::QUESTION_FRAME, "Answer field", 111},
       {lesson::TRUE_FALSE_FRAME, "True is right (set)", 16}, {lesson::TRUE_FALSE_FRAME, "Wrong: text 1", 51},
+      {lesson::TRUE_FALSE_FRAME, "False is right (set)", 19}, {lesson::TRUE_FALSE_FRAME, "Hint 2, line 3", 102},
+      {lesson::MATCHING_FRAME, "Show right letters (set)", 40}, {lesson::MATCHING_FRAME, "Keep blanks", 94},
       {lesson::MATCHING_FRAME, "Item 6: letter", 21},   {lesson::MATCHING_FRAME, "Pass mark", 22},
       {lesson::MATCHING_FRAME, "Highest letter", 103},  {lesson::MATCHING_FRAME, "Right: Advanced", 26},
   };
@@ -366,6 +368,68 @@ TEST(QuestionForm, AFieldTypedInTheFormIsItsLineInTheSource) {
   std::string expected = TWO_FRAMES;
   expected.replace(expected.find("   29|Right!\n"), 13, "   29|Right!\n   41|london\n");
   EXPECT_EQ(s.source("INTRO.LES"), expected);
+}
+
+// In the question's form (frame 2), the right block's tune (5 fields down), Advanced line and
+// branch target, each one field further.
+constexpr const char* RIGHT_TUNE = "{Enter}{Down}{F9}{Down}{Down}{Down}{Down}{Down}";
+
+// F3 plays the tune on the speaker as the presenter would; F4 chooses the Advanced line's file
+// among the course drive's control files and the branch target among the lesson's labels.
+TEST(QuestionForm, PlaysTheTuneAndChoosesFilesAndLabels) {
+  AuthorScene s;
+  writeFile(s.b("INTRO.LES"), TWO_FRAMES);
+  writeFile(s.b("PLOUGH.KSG"), "R M\r\nE\r\n");
+  writeFile(s.b("MOON.KSG"), "R M\r\nE\r\n");
+  constexpr const char* TUNE = "T200L16O4CEGO5C8";
+  s.open(std::string(RIGHT_TUNE) + "{Enter}" + TUNE + "{Enter}{F3}");
+  MusicState state;
+  const std::vector<Tone> tune = parseMusic(TUNE, state);
+  std::vector<Tone> played;
+  for (const PlayedTone& tone : s.machine.tones()) played.push_back(tone.tone);
+  EXPECT_EQ(played, tune);
+  EXPECT_EQ(s.row(23), "Played as the student hears it while music is on.");
+
+  s.open(std::string(RIGHT_TUNE) + "{Down}{F4}G");
+  EXPECT_EQ(s.row(1), "Right: Advanced: which of the pictures on B:?");
+  EXPECT_EQ(s.row(3), "\x10 MOON.KSG");
+  EXPECT_EQ(s.row(4), "  PLOUGH.KSG");
+  s.open(std::string(RIGHT_TUNE) + "{Down}{F4}G{Down}{Enter}{Down}{F4}");
+  EXPECT_EQ(s.row(3), "\x10 intro           frame 1, text") << s.screen();
+  EXPECT_EQ(s.row(5), "  end             the end of the lesson");
+  s.open(std::string(RIGHT_TUNE) + "{Down}{F4}G{Down}{Enter}{Down}{F4}{Enter}{F10}{F7}");
+  std::string expected = TWO_FRAMES;
+  expected.replace(expected.find("   16|Paris\n"), 12, "   16|Paris\n   26|G:PLOUGH\n   27|intro\n");
+  EXPECT_EQ(s.source("INTRO.LES"), expected);
+}
+
+// Typed by hand, a target the lesson has no label for, or an Advanced line whose file is not on
+// the course drive, is said; N leaves the field as it was, Y keeps what was typed.
+TEST(QuestionForm, ATargetOrFileTheLessonLacksIsSaidBeforeItIsKept) {
+  const struct {
+    const char* field;
+    const char* typed;
+    const char* said;
+  } cases[] = {
+      {"{Down}{Down}", "Sum Mary", "No label summary in the lesson: the student sees \"Oops!  No summary found\"."},
+      {"{Down}", "G:NOPE", "B:NOPE.KSG is not on the course drive."},
+      {"{Down}", "picture", "The student sees \"Oops!  Error in the `Advanced' line\": not G:, V: or b:."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    AuthorScene s;
+    writeFile(s.b("INTRO.LES"), TWO_FRAMES);
+    const std::string keys = std::string(RIGHT_TUNE) + c.field + "{Enter}" + c.typed + "{Enter}";
+    s.open(keys);
+    EXPECT_EQ(s.row(22), c.said) << s.screen();
+    s.open(keys + "N{F10}{F7}");
+    EXPECT_EQ(s.source("INTRO.LES"), TWO_FRAMES);
+    s.open(keys + "Y{F10}{F7}");
+    EXPECT_NE(s.source("INTRO.LES").find(std::string("|") + c.typed + "\n"), std::string::npos);
+  }
+  // The lesson's own labels, in any case and spacing, and the presenter's targets pass.
+  const AuthorLesson lesson = lessonFromSource(TWO_FRAMES);
+  for (const char* target : {"QUIZ", "!intro", "end", "Return", "!"}) EXPECT_EQ(targetProblem(lesson, target), std::nullopt) << target;
 }
 
 }  // namespace

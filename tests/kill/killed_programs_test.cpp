@@ -292,11 +292,15 @@ Reference referenceRun(const Road& road) {
   EXPECT_EQ(end.status, 0) << road.name;
   for (const std::string& file : SHARED_FILES) reference.after[file] = contents(trial.home / file);
   reference.operations = end.operations;
-  // How long the road takes alone, untraced.
-  Trial again;
-  const ChildEnd untraced = runKilledAfter(std::chrono::hours(1), [&](const QuietMark& quiet) { takeRoad(again.home, road, quiet); });
-  EXPECT_EQ(untraced.status, 0) << road.name;
-  reference.runningTime = untraced.runningTime;
+  // How long the road takes alone, untraced: the shortest of a few runs, the first of which
+  // finds nothing in the caches yet.
+  reference.runningTime = std::chrono::hours(1);
+  for (int run = 0; run < 3; ++run) {
+    Trial again;
+    const ChildEnd untraced = runKilledAfter(std::chrono::hours(1), [&](const QuietMark& quiet) { takeRoad(again.home, road, quiet); });
+    EXPECT_EQ(untraced.status, 0) << road.name;
+    reference.runningTime = std::min(reference.runningTime, untraced.runningTime);
+  }
   return reference;
 }
 
@@ -355,13 +359,14 @@ std::vector<std::string> problemsAfterKill(const Trial& trial, const Reference& 
 }
 
 // How many kills at moments of chance: fewer in a build with sanitizers, which runs every road
-// many times slower; KS_KILLS_AT_CHANCE sets another number.
+// many times slower; KS_KILLS_AT_CHANCE sets another number. Roads that end before their moment
+// count as tries, twice as many at most as the kills wanted.
 int killsAtChance() {
   if (const char* wanted = std::getenv("KS_KILLS_AT_CHANCE")) return std::atoi(wanted);
 #if defined(__SANITIZE_ADDRESS__)
-  return 24;
+  return 60;
 #else
-  return 120;
+  return 160;
 #endif
 }
 
@@ -423,19 +428,19 @@ TEST(KilledPrograms, EveryFileIsOldOrNewWholeAndTheProgramsRunAfterwards) {
   // Killed by the kernel at a random moment of the road's time: anywhere, between two operations
   // or inside one. A road that ends first must have left what a whole road leaves.
   std::mt19937 chance(20261224);
-  int killsAtCpuTime = 0;
+  int killsAtChanceDone = 0;
   int roadsFinished = 0;
-  for (int i = 0; i < killsAtChance(); ++i) {
+  for (int i = 0; killsAtChanceDone < killsAtChance() && i < 2 * killsAtChance(); ++i) {
     const std::size_t r = static_cast<std::size_t>(i) % ROADS.size();
     const Reference& reference = references[r];
-    std::uniform_int_distribution<long long> share(0, reference.runningTime.count() * 11 / 10);
+    std::uniform_int_distribution<long long> share(0, reference.runningTime.count());
     const std::chrono::microseconds when(share(chance));
     Trial trial;
     const ChildEnd end = runKilledAfter(when, [&](const QuietMark& quiet) { takeRoad(trial.home, ROADS[r], quiet); });
     const std::string where = ROADS[r].name + ", killed " + std::to_string(when.count()) + " us after it began";
     ASSERT_TRUE(end.killed || end.status == 0) << where << ": the road went astray (status " << end.status << ")";
     if (end.killed) {
-      ++killsAtCpuTime;
+      ++killsAtChanceDone;
     } else {
       ++roadsFinished;
       for (const std::string& file : SHARED_FILES)
@@ -448,7 +453,7 @@ TEST(KilledPrograms, EveryFileIsOldOrNewWholeAndTheProgramsRunAfterwards) {
   const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::cout << "  kills: " << killsAtOperations << " before file operations (";
   for (std::size_t r = 0; r < ROADS.size(); ++r) std::cout << (r ? ", " : "") << references[r].operations.size();
-  std::cout << "), " << killsAtCpuTime << " at moments of chance (" << roadsFinished << " roads finished first); "
+  std::cout << "), " << killsAtChanceDone << " at moments of chance (" << roadsFinished << " roads finished first); "
             << seconds << " s\n";
 }
 

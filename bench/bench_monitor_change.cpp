@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "platform/backends/window/monitor_link.h"
-#include "tools/monitor/monitor_server.h"
+#include "tools/monitor/monitor_rounds.h"
 #include "tools/monitor/monitor_windows.h"
 
 namespace ks::monitor {
@@ -29,12 +29,7 @@ void FullScreenChangeReachesTheWindow(benchmark::State& state) {
   {
     MonitorWindows windows;
     windows.fit(3, Phosphor::Green);
-    const Uint32 wake = SDL_RegisterEvents(1);
-    MonitorServer server(home, [wake] {
-      SDL_Event event{};
-      event.type = wake;
-      SDL_PushEvent(&event);
-    });
+    MonitorServer server(home, sdlWakeUp());
     MonitorLink link(home, Hello{});
     const Adapter adapter = state.range(0) == 1 ? Adapter::Mono : Adapter::Colour;
     const std::string screens[2] = {encode(fullScreen(adapter, 'A')), encode(fullScreen(adapter, 'a'))};

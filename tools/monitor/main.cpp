@@ -16,13 +16,12 @@
 #include "platform/audio/sdl_audio_out.h"
 #include "platform/escape_controls.h"
 #include "programs/command_line.h"
-#include "tools/monitor/monitor_server.h"
-#include "tools/monitor/monitor_windows.h"
+#include "tools/monitor/monitor_rounds.h"
 
 namespace {
 
 constexpr int DEFAULT_IDLE_SECONDS = 5;
-constexpr std::uint64_t LONGEST_WAIT_MS = 1000;
+constexpr std::chrono::milliseconds LONGEST_WAIT{1000};
 
 struct Options {
   std::filesystem::path home;
@@ -51,8 +50,6 @@ void tell(int fd, const std::string& word) {
   ::close(fd);
 }
 
-std::uint64_t now() { return SDL_GetTicks64(); }
-
 int run(const Options& options) {
   using namespace ks::monitor;
   std::optional<MonitorWindows> windows;
@@ -62,14 +59,9 @@ int run(const Options& options) {
     tell(options.readyFd, e.what());
     return 1;
   }
-  const Uint32 wakeEvent = SDL_RegisterEvents(1);
   std::optional<MonitorServer> server;
   try {
-    server.emplace(options.home, [wakeEvent] {
-      SDL_Event event{};
-      event.type = wakeEvent;
-      SDL_PushEvent(&event);
-    });
+    server.emplace(options.home, sdlWakeUp());
   } catch (const ServerError& e) {
     tell(options.readyFd, e.what());
     return 1;
@@ -77,38 +69,14 @@ int run(const Options& options) {
   tell(options.readyFd, "ok");
   SDL_StartTextInput();
   ks::SdlAudioOut speaker;
+  MonitorRounds rounds(*windows, *server, speaker);
   const auto idleLimit = std::chrono::seconds(options.idleSeconds);
-
   for (;;) {
-    std::uint64_t wait = LONGEST_WAIT_MS;
-    if (const auto blink = windows->untilBlink(now())) wait = std::min(wait, *blink);
-    SDL_Event event;
-    bool closed = false;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait))) {
-      do {
-        const WindowInput input = windows->handle(event);
-        for (const std::string& key : input.keys) server->send(KeyPress{key});
-        closed = closed || input.closed;
-      } while (SDL_PollEvent(&event));
+    switch (rounds.round(LONGEST_WAIT)) {
+      case RoundEnd::GoOn: break;
+      case RoundEnd::WindowClosed: return 0;
+      case RoundEnd::NoWindows: return 1;
     }
-    if (closed) {
-      server->send(Closed{});
-      return 0;
-    }
-    for (Message& message : server->take()) {
-      if (const auto* hello = std::get_if<Hello>(&message)) {
-        try {
-          windows->fit(hello->displays, hello->phosphor);
-        } catch (const std::exception&) {
-          return 1;
-        }
-      } else if (const auto* tones = std::get_if<ToneList>(&message)) {
-        speaker.play(tones->tones, {});
-      } else {
-        windows->update(message);
-      }
-    }
-    windows->draw(now());
     if (server->idleFor() >= idleLimit) return 0;
   }
 }

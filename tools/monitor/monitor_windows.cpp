@@ -229,6 +229,11 @@ void MonitorWindows::update(const Message& message) {
       display->changed = true;
     }
   } else if (const auto* active = std::get_if<ActiveState>(&message)) {
+    // The display the program turns to comes to the front, with the keyboard.
+    if (active->adapter != inUse_) {
+      inUse_ = active->adapter;
+      if (Display* display = displayOf(active->adapter)) SDL_RaiseWindow(display->window);
+    }
     if (Display* display = displayOf(Adapter::Colour); display && display->crt != active->crt) {
       display->crt = active->crt;
       display->changed = true;

@@ -41,7 +41,8 @@ class MonitorWindows {
   // The windows of the displays fitted (bit 0 monochrome, bit 1 colour): those open stay as
   // they are; a new one opens beside them.
   void fit(std::uint8_t displays, Phosphor phosphor);
-  // A program's screen, graphics or adapter state.
+  // A program's screen, graphics or adapter state; a program turning to the other display
+  // brings that display's window to the front.
   void update(const Message& message);
   // Draws what changed (or blinked) by the time `milliseconds`, and shows it.
   void draw(std::uint64_t milliseconds);
@@ -65,6 +66,7 @@ class MonitorWindows {
   std::array<std::unique_ptr<Display>, 2> displays_;  // monochrome, colour
   Phosphor phosphor_ = Phosphor::Green;
   std::uint8_t fitted_ = 0;
+  std::optional<Adapter> inUse_;  // the adapter the program last said it uses
 };
 
 }  // namespace ks::monitor

@@ -292,6 +292,7 @@ Reference referenceRun(const Road& road) {
   EXPECT_EQ(end.status, 0) << road.name;
   for (const std::string& file : SHARED_FILES) reference.after[file] = contents(trial.home / file);
   reference.operations = end.operations;
+  EXPECT_FALSE(reference.operations.empty()) << road.name << ": no file operation of the child was seen";
   // How long the road takes alone, untraced: the shortest of a few runs, the first of which
   // finds nothing in the caches yet.
   reference.runningTime = std::chrono::hours(1);

@@ -81,6 +81,7 @@ bool openLesson(Author& a, const std::string& name) {
   a.changed = false;
   a.pointer = 0;
   a.autosavedSource.clear();
+  a.autosaveDue.reset();
   takeAutosaveBack(a);
   if (a.lesson.frames.empty()) a.lesson.frames.emplace_back();
   if (!a.lesson.notes.empty()) {
@@ -125,6 +126,7 @@ bool newLessonScreen(Author& a) {
   a.lesson = newLesson(width, upperCase(*recordFile));
   a.changed = true;
   a.autosavedSource.clear();
+  a.autosaveDue.reset();
   a.pointer = 0;
   return true;
 }
@@ -298,7 +300,10 @@ void frameList(Author& a) {
     else if (a.prompt.fkey == 6) moveFrame(a, 1);
     else if (a.prompt.fkey == 7) saveLesson(a);
     else if (a.prompt.fkey == 8) prepareLesson(a);
-    else if (code == 'T' && !extended) tryLesson(a, a.pointer);
+    else if (code == 'T' && !extended) {
+      autosaveNow(a);  // the changes outlast whatever the presenter's code does
+      tryLesson(a, a.pointer);
+    }
     else if (a.prompt.fkey == 9) editForm(a, a.lesson.frames[static_cast<std::size_t>(a.pointer)]);
     else if ((a.prompt.fkey == 10 || code == key::ESC) && leaveAllowed(a)) return;
     else if (a.prompt.fkey != 10 && code != key::ESC) beep(a);

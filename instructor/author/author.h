@@ -4,6 +4,8 @@
 // them on a screen laid out as the presenter shows them, saves the source and prepares the
 // lesson with the Preparer's check. Started by the front end's main menu (choice 3); starts
 // A:KSMENU.EXE when done.
+#include <chrono>
+#include <optional>
 #include <string>
 
 #include "instructor/author/author_lesson.h"
@@ -20,6 +22,9 @@ struct Author : Screens {
   bool changed = false;    // changes not saved yet
   int pointer = 0;         // the frame pointed at in the frame list, from 0
   std::string autosavedSource;  // the source last written to the autosave
+  // When the changes the autosave does not hold yet are to be written (the steady clock): a
+  // minute after the first of them, however busy the keyboard is meanwhile.
+  std::optional<std::chrono::milliseconds> autosaveDue;
 };
 
 int runAuthor(Pc& pc);
@@ -40,6 +45,9 @@ std::string waitAuthorKey(Author& author);
 void readAuthorKey(Author& author);
 // After a save, or when the instructor leaves the changes: the autosave goes.
 void removeAutosave(Author& author);
+// Writes the autosave at once when the lesson has changes it does not hold (before a try, which
+// runs the presenter's code in this process).
+void autosaveNow(Author& author);
 // Opening a lesson whose autosave an earlier run left: asks whether to take its changes back.
 // True when they were.
 bool takeAutosaveBack(Author& author);

@@ -21,30 +21,53 @@ std::string autosaveName(const Author& a) {
 
 // A failed autosave is tried again a minute later; it never stops the instructor's work.
 void autosave(Author& a, const std::string& source) {
+  a.autosaveDue.reset();
   try {
-    a.pc.dos.writeBytes(autosaveName(a), std::vector<std::uint8_t>(source.begin(), source.end()));
+    a.pc.dos.replaceBytes(autosaveName(a), std::vector<std::uint8_t>(source.begin(), source.end()));
     a.autosavedSource = source;
   } catch (const SystemError&) {
   }
+}
+
+// The source while it holds changes the autosave does not.
+std::optional<std::string> unsavedSource(const Author& a) {
+  if (!a.changed) return std::nullopt;
+  std::string source = sourceOf(a.lesson);
+  if (source == a.autosavedSource) return std::nullopt;
+  return source;
 }
 
 }  // namespace
 
 std::string waitAuthorKey(Author& a) {
   for (;;) {
-    const std::string source = a.changed ? sourceOf(a.lesson) : a.autosavedSource;
-    const bool due = a.changed && source != a.autosavedSource;
-    const std::optional<std::string> key =
-        a.pc.keyboard.wait(due ? std::optional<std::chrono::milliseconds>(AUTOSAVE_EVERY) : std::nullopt);
+    const std::optional<std::string> source = unsavedSource(a);
+    std::optional<std::chrono::milliseconds> timeout;
+    if (!source) {
+      a.autosaveDue.reset();
+    } else {
+      const std::chrono::milliseconds now = a.pc.clock.steady();
+      if (!a.autosaveDue) a.autosaveDue = now + std::chrono::milliseconds(AUTOSAVE_EVERY);
+      if (*a.autosaveDue <= now) {
+        autosave(a, *source);
+        continue;
+      }
+      timeout = *a.autosaveDue - now;
+    }
+    const std::optional<std::string> key = a.pc.keyboard.wait(timeout);
     if (key) return *key;
-    autosave(a, source);
   }
+}
+
+void autosaveNow(Author& a) {
+  if (const std::optional<std::string> source = unsavedSource(a)) autosave(a, *source);
 }
 
 void readAuthorKey(Author& a) { takeKey(a, waitAuthorKey(a)); }
 
 void removeAutosave(Author& a) {
   a.autosavedSource.clear();
+  a.autosaveDue.reset();
   try {
     if (a.pc.dos.exists(autosaveName(a))) a.pc.dos.remove(autosaveName(a));
   } catch (const SystemError&) {

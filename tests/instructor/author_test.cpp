@@ -249,6 +249,23 @@ TEST(Author, ChangesNotSavedAreOfferedBackAtTheNextOpening) {
   EXPECT_FALSE(std::filesystem::exists(s.b("INTRO.$AS")));
 }
 
+// The autosave comes a minute after the first change however busy the instructor is: here a key
+// every 40 seconds, and the run killed at the question whether to leave the changes.
+TEST(Author, AutosavesEveryMinuteWhileTheChangesGoOn) {
+  AuthorScene s;
+  writeFile(s.b("INTRO.LES"), TWO_FRAMES);
+  std::filesystem::remove(s.b("INTRO.$AS"));
+  const std::chrono::milliseconds start = s.machine.pc().clock.steady();
+  s.machine.keys("{Enter}{Enter}{Enter}A");
+  s.machine.keyAt(start + std::chrono::seconds(40), "B");
+  s.machine.keyAt(start + std::chrono::seconds(80), "C");
+  s.machine.keyAt(start + std::chrono::seconds(85), "{F10}{F10}");
+  test::runUntilEnding([&] { runAuthor(s.machine.pc()); });
+  EXPECT_TRUE(s.shows("Leave without saving the changes?")) << s.screen();
+  EXPECT_NE(readFile(s.b("INTRO.$AS")).find("1|ABlcome\n"), std::string::npos);
+  EXPECT_EQ(s.source("INTRO.LES"), TWO_FRAMES);
+}
+
 // T runs the lesson as it stands, unsaved changes too, in the presenter from the frame pointed
 // at, without registration; when it ends the Author's frame list is back and nothing is left of
 // the try on the course drive.

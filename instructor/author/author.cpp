@@ -57,26 +57,29 @@ std::string upperCase(std::string text) {
   return text;
 }
 
-// The source of a lesson: NAME.LES, or the lesson NAME.CBT with its index turned back into source.
-std::string readSource(const Author& a, const std::string& name) {
+struct ReadSource {
+  std::string source;
+  std::optional<std::string> note;
+};
+
+// The source of a lesson: NAME.LES, or the lesson NAME.CBT with its index turned back into source
+// (without the index, when there is none, at the width the presenter would take).
+ReadSource readSource(const Author& a, const std::string& name) {
   const Dos& dos = a.pc.dos;
   const std::string source = driveName(a, name, SOURCE_EXTENSION);
-  if (dos.exists(source)) return bytesText(dos.readBytes(source));
+  if (dos.exists(source)) return {bytesText(dos.readBytes(source)), std::nullopt};
   const std::vector<std::uint8_t> lessonBytes = dos.readBytes(driveName(a, name, LESSON_EXTENSION));
-  const std::vector<std::uint8_t> index = dos.readBytes(driveName(a, name, ".NDX"));
-  return lesson::dump(lessonBytes, index);
+  const std::string indexName = driveName(a, name, ".NDX");
+  if (!dos.exists(indexName))
+    return {lesson::dump(lessonBytes, {}), indexName + " is missing: read at 80 columns, without labels"};
+  return {lesson::dump(lessonBytes, dos.readBytes(indexName)), std::nullopt};
 }
 
 bool openLesson(Author& a, const std::string& name) {
-  std::string source;
-  if (!withRetry(a, "read the lesson " + driveName(a, name, ""), false, [&] { source = readSource(a, name); })) return false;
-  try {
-    a.lesson = lessonFromSource(source);
-  } catch (const lesson::SourceError& error) {
-    showMessage(a, TITLE, {name + std::string(SOURCE_EXTENSION) + " is not lesson source:", error.what(), "",
-                           "It is left as it is."});
-    return false;
-  }
+  ReadSource read;
+  if (!withRetry(a, "read the lesson " + driveName(a, name, ""), false, [&] { read = readSource(a, name); })) return false;
+  a.lesson = lessonFromSource(read.source);
+  if (read.note) a.lesson.notes.insert(a.lesson.notes.begin(), *read.note);
   a.lessonName = name;
   a.changed = false;
   a.pointer = 0;
@@ -86,7 +89,7 @@ bool openLesson(Author& a, const std::string& name) {
   if (a.lesson.frames.empty()) a.lesson.frames.emplace_back();
   if (!a.lesson.notes.empty()) {
     std::vector<std::string> lines = {"The Author keeps the frames, the record file and the options;",
-                                      "a save would leave out what follows:", ""};
+                                      "the file stays as it is unless you save. A save would change:", ""};
     lines.insert(lines.end(), a.lesson.notes.begin(), a.lesson.notes.end());
     pagedText(a, "Opening " + name, lines);
   }
@@ -97,6 +100,17 @@ std::optional<std::string> askLine(Author& a, int row, std::string_view question
   writeAt(a, row, a.settings.messageColumn, question);
   a.pc.console.locate(row + 1, a.settings.messageColumn);
   return typeLine(a, length);
+}
+
+// 40 or 80 for the keys 4 and 8; 0 for Esc.
+int askWidth(Author& a) {
+  for (;;) {
+    readKey(a);
+    if (a.prompt.keyCode == key::ESC) return 0;
+    if (a.prompt.keyCode == '4') return 40;
+    if (a.prompt.keyCode == '8') return 80;
+    beep(a);
+  }
 }
 
 bool newLessonScreen(Author& a) {
@@ -112,14 +126,8 @@ bool newLessonScreen(Author& a) {
   }
   writeAt(a, 9, column, "Its width: press 4 for 40 columns,");
   writeAt(a, 10, column, "8 for 80 columns.");
-  int width = 0;
-  while (width == 0) {
-    readKey(a);
-    if (a.prompt.keyCode == key::ESC) return false;
-    if (a.prompt.keyCode == '4') width = 40;
-    else if (a.prompt.keyCode == '8') width = 80;
-    else beep(a);
-  }
+  const int width = askWidth(a);
+  if (width == 0) return false;
   const std::optional<std::string> recordFile = askLine(a, 12, "Its student record file (Enter: none):", 12);
   if (!recordFile) return false;
   a.lessonName = *name;
@@ -184,14 +192,16 @@ void drawFrameList(Author& a) {
   writeIn(a, a.brightForeground, "Author: " + a.lessonName + (a.changed ? " (changed)" : ""));
   setColours(a, a.settings.foregroundColour);
   writeAt(a, 2, 3, wide ? "Frame Label          Kind       First line" : "Frame Label    Kind");
-  writeAt(a, 23, 3, wide ? "T tries the lesson from the frame pointed at." : "T tries the lesson from here.");
+  writeAt(a, 23, 3, wide ? "T tries the lesson from the frame pointed at, W changes its width." : "T tries it from here, W width.");
+  if (!longLines(a.lesson).empty())
+    writeAt(a, 22, 3, wide ? "! a frame with a line longer than the width holds (kept whole)." : "! a line too long");
   const int frames = static_cast<int>(a.lesson.frames.size());
   const int pageStart = a.pointer / LIST_ROWS * LIST_ROWS;
   for (int i = pageStart; i < frames && i < pageStart + LIST_ROWS; ++i) {
     const AuthorFrame& frame = a.lesson.frames[static_cast<std::size_t>(i)];
     const int row = LIST_TOP + i - pageStart;
     writeAt(a, row, 1, std::string(i == a.pointer ? 1 : 0, POINTER));
-    std::string line = fitted(std::to_string(i + 1), 6);
+    std::string line = fitted(std::to_string(i + 1) + (hasLongLine(a.lesson, frame) ? "!" : ""), 6);
     if (wide) line += fitted(frame.label, 15) + fitted(std::string(frameKindName(frame.type)), 11) + fitted(firstLine(frame), 42);
     else line += fitted(frame.label, 9) + fitted(std::string(frameKindName(frame.type)), 9);
     writeAt(a, row, 3, line);
@@ -271,6 +281,27 @@ void moveFrame(Author& a, int step) {
   a.changed = true;
 }
 
+// The lines a width cannot hold, and what that means; false when there are none.
+bool saidLongLines(Author& a, std::string_view title, std::string_view consequence) {
+  const std::vector<LongLine> lines = longLines(a.lesson);
+  if (lines.empty()) return false;
+  std::vector<std::string> text = {std::string(consequence), ""};
+  for (const LongLine& line : lines) text.push_back(longLineText(a.lesson, line));
+  pagedText(a, title, text);
+  return true;
+}
+
+void changeWidth(Author& a) {
+  writeAt(a, 22, 1, fitted("The lesson's width: 4 for 40 columns, 8 for 80; Esc keeps it.", static_cast<std::size_t>(screenColumns(a) - 1)));
+  const int width = askWidth(a);
+  if (width == 0 || width == a.lesson.width()) return;
+  a.lesson.settings.width = static_cast<std::int16_t>(width);
+  a.changed = true;
+  saidLongLines(a, "Width " + std::to_string(width),
+                "These lines are longer than the new width holds. They are kept whole and marked ! in the "
+                "frame list; shorten them before the lesson is prepared or tried.");
+}
+
 bool leaveAllowed(Author& a) {
   if (!a.changed) return true;
   if (!confirm(a, 22, "Leave without saving the changes?")) return false;
@@ -302,8 +333,10 @@ void frameList(Author& a) {
     else if (a.prompt.fkey == 8) prepareLesson(a);
     else if (code == 'T' && !extended) {
       autosaveNow(a);  // the changes outlast whatever the presenter's code does
-      tryLesson(a, a.pointer);
+      if (!saidLongLines(a, "Not tried", "The lesson cannot be tried while these lines are longer than its width holds:"))
+        tryLesson(a, a.pointer);
     }
+    else if (code == 'W' && !extended) changeWidth(a);
     else if (a.prompt.fkey == 9) editForm(a, a.lesson.frames[static_cast<std::size_t>(a.pointer)]);
     else if ((a.prompt.fkey == 10 || code == key::ESC) && leaveAllowed(a)) return;
     else if (a.prompt.fkey != 10 && code != key::ESC) beep(a);
@@ -329,6 +362,7 @@ bool saveLesson(Author& a) {
 
 void prepareLesson(Author& a) {
   if (!saveLesson(a)) return;
+  if (saidLongLines(a, "Preparation", "Not prepared: these lines are longer than the lesson's width holds:")) return;
   const std::string source = sourceOf(a.lesson);
   const std::string lessonFile = driveName(a, a.lessonName, LESSON_EXTENSION);
   titledScreen(a, TITLE);

@@ -1,5 +1,6 @@
 #include "instructor/author/author_lesson.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -170,6 +171,26 @@ void AuthorFrame::setLine(int n, std::string text) {
   lines[n] = std::move(text);
 }
 
+std::vector<LongLine> longLines(const AuthorLesson& lesson) {
+  std::vector<LongLine> found;
+  const auto room = static_cast<std::size_t>(std::max(0, lesson.lineLength()));
+  for (std::size_t f = 0; f < lesson.frames.size(); ++f)
+    for (const auto& [number, text] : lesson.frames[f].lines)
+      if (text.size() > room) found.push_back({f, number, text.size()});
+  return found;
+}
+
+bool hasLongLine(const AuthorLesson& lesson, const AuthorFrame& frame) {
+  const auto room = static_cast<std::size_t>(std::max(0, lesson.lineLength()));
+  return std::any_of(frame.lines.begin(), frame.lines.end(), [&](const auto& line) { return line.second.size() > room; });
+}
+
+std::string longLineText(const AuthorLesson& lesson, const LongLine& line) {
+  const std::size_t over = line.length - static_cast<std::size_t>(std::max(0, lesson.lineLength()));
+  return "frame " + std::to_string(line.frame + 1) + ", line " + std::to_string(line.line) + ": " + std::to_string(line.length) +
+         " characters, " + std::to_string(over) + " more than a line of this lesson holds";
+}
+
 int displayRows(int frameType) {
   return frameType >= 1 && frameType <= 4 ? DISPLAY_ROWS[static_cast<std::size_t>(frameType)] : 0;
 }
@@ -187,8 +208,11 @@ AuthorLesson newLesson(int width, std::string_view recordFile) {
 }
 
 AuthorLesson lessonFromSource(std::string_view source) {
-  const lesson::LessonPlan plan = lesson::parseSource(source);
+  std::vector<lesson::SourceError> unread;
+  const lesson::LessonPlan plan = lesson::parseSource(source, &unread);
   AuthorLesson lesson;
+  for (const lesson::SourceError& error : unread)
+    lesson.notes.push_back("line " + std::to_string(error.line()) + " not read (" + error.message() + "); kept as a comment");
   lesson.settings.width = plan.settings.width;
   lesson.settings.terminator = plan.settings.terminator;
   lesson.settings.labelFieldLength = plan.settings.labelFieldLength;
@@ -199,6 +223,11 @@ AuthorLesson lessonFromSource(std::string_view source) {
   lesson.layout.lineEnd = plan.lineEnd;
   noteSettings(plan.settings, lesson.notes);
   FrameReader(plan, lesson).read();
+  if (!plan.records.empty() && std::none_of(plan.records.begin(), plan.records.end(), [](const RecordStatement& record) {
+        return record.form == RecordForm::EndOfLesson;
+      }))
+    lesson.notes.push_back("no eof: the source may have been cut short; a save ends it with eof");
+  for (const LongLine& line : longLines(lesson)) lesson.notes.push_back(longLineText(lesson, line) + "; kept whole");
   return lesson;
 }
 
@@ -216,12 +245,15 @@ RecordStatement headerFor(const AuthorFrame& frame) {
   return header;
 }
 
-// A line as it was read while its text is the same and still fits.
+// A line as it was read while its text is the same.
 RecordStatement lineFor(const AuthorLesson& lesson, const AuthorFrame& frame, int number, const std::string& text) {
   RecordStatement fresh = lineStatement(lesson, number, text);
   const auto read = frame.linesRead.find(number);
   if (read == frame.linesRead.end()) return fresh;
-  if (read->second.text == text && (fresh.terminated || !read->second.terminated)) return read->second;
+  // Only a line that now fills its record exactly loses the terminator it was read with; one too
+  // long for the width stays as it was, to be shortened.
+  const bool fills = static_cast<int>(text.size()) == lesson.lineLength();
+  if (read->second.text == text && !(fills && read->second.terminated)) return read->second;
   fresh.layout = read->second.layout;
   return fresh;
 }

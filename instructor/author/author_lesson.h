@@ -64,9 +64,21 @@ int displayRows(int frameType);
 // "text", "question", "truefalse", "matching".
 std::string_view frameKindName(int frameType);
 
+// A frame line longer than the lesson's lines hold (after a change of width, or in another
+// writer's source). It is kept whole, never cut; the lesson cannot be prepared with it.
+struct LongLine {
+  std::size_t frame = 0;  // from 0
+  int line = 0;
+  std::size_t length = 0;
+};
+std::vector<LongLine> longLines(const AuthorLesson& lesson);
+bool hasLongLine(const AuthorLesson& lesson, const AuthorFrame& frame);
+// "frame 3, line 5: 85 characters, 7 more than a line of this lesson holds"
+std::string longLineText(const AuthorLesson& lesson, const LongLine& line);
+
 // A new lesson: one empty text frame.
 AuthorLesson newLesson(int width, std::string_view recordFile);
-// Raises lesson::SourceError (with the source line) for a source that is not lesson source.
+// Any bytes: what is not lesson source is named in the notes, line by line.
 AuthorLesson lessonFromSource(std::string_view source);
 std::string sourceOf(const AuthorLesson& lesson);
 // The lesson record of a frame's header (from 1) in the lesson sourceOf makes.

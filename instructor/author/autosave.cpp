@@ -91,11 +91,7 @@ bool takeAutosaveBack(Author& a) {
     removeAutosave(a);
     return false;
   }
-  try {
-    a.lesson = lessonFromSource(source);
-  } catch (const lesson::SourceError&) {
-    return false;
-  }
+  a.lesson = lessonFromSource(source);
   a.changed = true;
   a.autosavedSource = source;
   return true;

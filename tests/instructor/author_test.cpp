@@ -73,7 +73,8 @@ raw odd bytes
   EXPECT_EQ(lesson.frames[1].line(1), "Question?");
   EXPECT_EQ(lesson.frames[1].line(16), "yes");
   EXPECT_EQ(lesson.notes, (std::vector<std::string>{"record 5: a raw record left out", "record 6: a line outside any frame left out",
-                                                    "label nowhere (record 99) names no frame header; left out"}));
+                                                    "label nowhere (record 99) names no frame header; left out",
+                                                    "no eof: the source may have been cut short; a save ends it with eof"}));
   // Prepared, the saved source shows the same frames as the original.
   const lesson::CompiledLesson saved = lesson::compile(sourceOf(lesson));
   EXPECT_EQ(saved.frames, 2);
@@ -301,6 +302,63 @@ TEST(Author, OpensALessonWithoutSourceAndWritesNothingUnlessSaved) {
   EXPECT_TRUE(ending.started);
   EXPECT_FALSE(std::filesystem::exists(s.b("OLD.LES")));
   EXPECT_EQ(readFile(s.b("OLD.CBT")), lessonBefore);
+}
+
+// Damaged sources and lessons open as far as they can be read, with a note that says what was
+// not; leaving without saving leaves every byte of the course drive as it was.
+TEST(Author, ADamagedSourceOrLessonOpensWithANoteAndStaysAsItWas) {
+  const std::string cut = std::string(TWO_FRAMES).substr(0, std::string(TWO_FRAMES).find("Capital") + 4);
+  const std::string binary("\x00\xff\x1b[2J\r\n\x89PNG\x1a\n\x80\x81 frame\n", 19);
+  const std::string compiled = bytesOf(lesson::compile(TWO_FRAMES).lesson);
+  const struct {
+    const char* name;
+    std::string les, cbt, ndx;
+    const char* note;
+  } cases[] = {
+      {"cut", cut, "", "", "no eof: the source may have been cut short; a save ends it with eof"},
+      {"binary", binary, "", "", "line 1 not read (unknown statement \"\\x00"},
+      {"long line", "width 40\nframe text\n 1|" + std::string(45, 'x') + "\neof\n", "", "",
+       "frame 1, line 1: 45 characters, 7 more than a line of"},
+      {"unknown setting", "colour 5\nframe text\n1|Hi\neof\n", "", "", "line 1 not read (unknown statement \"colour\"); kept as a comment"},
+      {"lesson cut, no index", "", compiled.substr(0, 100), "", "B:INTRO.NDX is missing: read at 80 columns, without labels"},
+      {"lesson of any bytes", "", binary + binary, std::string(130, '\x07'), "the bytes laid over the index left out"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AuthorScene s;
+    const std::pair<const char*, const std::string*> files[] = {{"INTRO.LES", &c.les}, {"INTRO.CBT", &c.cbt}, {"INTRO.NDX", &c.ndx}};
+    for (const auto& [name, bytes] : files)
+      if (!bytes->empty()) writeFile(s.b(name), *bytes);
+    s.open("{Enter}");
+    EXPECT_TRUE(s.shows(c.note)) << s.screen();
+    const test::Ending ending = s.open("{Enter}{Esc}{Esc}{Esc}");
+    EXPECT_TRUE(ending.started) << s.screen();
+    for (const auto& [name, bytes] : files) {
+      if (bytes->empty()) EXPECT_FALSE(std::filesystem::exists(s.b(name))) << name;
+      else EXPECT_EQ(readFile(s.b(name)), *bytes) << name;
+    }
+  }
+}
+
+// A narrower width keeps every line whole: the frames with longer lines are marked in the
+// list, and the lesson is not prepared until they are shortened.
+TEST(Author, ANarrowerWidthFlagsTheLinesItCannotHold) {
+  AuthorScene s;
+  std::string wide = TWO_FRAMES;
+  wide.replace(wide.find("width 40"), 8, "width 80");
+  wide.replace(wide.find("Capital of France?"), 18, "Which city is the capital of France, on the Seine?");
+  writeFile(s.b("INTRO.LES"), wide);
+  s.open("{Enter}W4");
+  EXPECT_TRUE(s.shows("frame 2, line 1: 50 characters, 12 more than a line of this lesson holds")) << s.screen();
+  s.open("{Enter}W4{Enter}");
+  EXPECT_EQ(s.row(5), "  2!    quiz           question   Which city is the capital of France, on th");
+  EXPECT_EQ(s.row(22), "  ! a frame with a line longer than the width holds (kept whole).");
+  s.open("{Enter}W4{Enter}{F8}");
+  EXPECT_TRUE(s.shows("Not prepared: these lines are longer than the lesson's width holds:")) << s.screen();
+  EXPECT_FALSE(std::filesystem::exists(s.b("INTRO.CBT")));
+  std::string narrow = wide;
+  narrow.replace(narrow.find("width 80"), 8, "width 40");
+  EXPECT_EQ(s.source("INTRO.LES"), narrow);
 }
 
 // Each form names the lines the presenter reads for that meaning.

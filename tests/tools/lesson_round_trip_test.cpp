@@ -72,6 +72,18 @@ INSTANTIATE_TEST_SUITE_P(
         "  1|one   # not a comment\r\n\r\n\t# before line 2\r\n 2|two\r\ngen\r\neof\r\n# after the end\r\n\r\n",
         "frame text\n   1|no line end at the end\neof"));
 
+// Read leniently, a line that is not source is noted and written back as a comment, so that
+// the rest still compiles and nothing of it is lost.
+TEST(LessonRoundTrip, LinesThatAreNotSourceAreNotedAndKeptAsComments) {
+  std::vector<SourceError> unread;
+  const LessonPlan plan = parseSource("colour 5\nframe text\n 1|Hi\n 2|bad \\xZZ\neof", &unread);
+  ASSERT_EQ(unread.size(), 2u);
+  EXPECT_EQ(unread[0].line(), 1);
+  EXPECT_EQ(unread[1].line(), 4);
+  EXPECT_EQ(writeSource(plan), "# colour 5\nframe text\n 1|Hi\n#  2|bad \\xZZ\neof");
+  EXPECT_EQ(compile(writeSource(plan)).frames, 1);
+}
+
 // A changed statement is written afresh in the source's own layout; everything else stays.
 TEST(LessonRoundTrip, AChangeTouchesOnlyWhatChanged) {
   LessonPlan plan = parseSource(

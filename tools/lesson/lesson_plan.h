@@ -99,7 +99,9 @@ struct LessonPlan {
   std::string lineEnd = "\n";
 };
 
-LessonPlan parseSource(std::string_view source);
+// Raises SourceError at the first line that is not lesson source; with `unread`, such a line is
+// noted there instead, and kept in the layout as a comment (# and the line as it stood).
+LessonPlan parseSource(std::string_view source, std::vector<SourceError>* unread = nullptr);
 std::string writeSource(const LessonPlan& plan);
 
 // The writer's own text for one statement, without indent or line end (a setting the settings

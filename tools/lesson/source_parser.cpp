@@ -58,6 +58,13 @@ class StatementParser {
     before_.clear();
   }
 
+  // A line that is not read stays in the source as a comment before the next statement.
+  void keepUnread(std::string_view written) {
+    before_ += "# ";
+    before_ += written;
+    if (!written.ends_with('\n')) before_ += '\n';
+  }
+
   // What follows the last statement; the writer's own text of every statement as it was read.
   void finish() {
     plan_.trailing = std::move(before_);
@@ -256,7 +263,7 @@ class StatementParser {
 
 }  // namespace
 
-LessonPlan parseSource(std::string_view source) {
+LessonPlan parseSource(std::string_view source, std::vector<SourceError>* unread) {
   LessonPlan plan;
   plan.handWritten = true;
   StatementParser parser(plan);
@@ -269,7 +276,13 @@ LessonPlan parseSource(std::string_view source) {
     source = end == std::string_view::npos ? std::string_view{} : source.substr(end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (lineNumber == 1 && written.ends_with("\r\n")) plan.lineEnd = "\r\n";
-    parser.parseLine(line, written, lineNumber);
+    try {
+      parser.parseLine(line, written, lineNumber);
+    } catch (const SourceError& error) {
+      if (!unread) throw;
+      unread->push_back(error);
+      parser.keepUnread(written);
+    }
   }
   parser.finish();
   return plan;

@@ -309,6 +309,11 @@ bool leaveAllowed(Author& a) {
   return true;
 }
 
+// A try from the frame list comes back to the frame tried, in the editor.
+void tryThenEdit(Author& a) {
+  if (tryFrame(a, a.pointer)) editFrame(a, a.lesson.frames[static_cast<std::size_t>(a.pointer)]);
+}
+
 // The frame list until the instructor leaves the lesson.
 void frameList(Author& a) {
   for (;;) {
@@ -331,11 +336,7 @@ void frameList(Author& a) {
     else if (a.prompt.fkey == 6) moveFrame(a, 1);
     else if (a.prompt.fkey == 7) saveLesson(a);
     else if (a.prompt.fkey == 8) prepareLesson(a);
-    else if (code == 'T' && !extended) {
-      autosaveNow(a);  // the changes outlast whatever the presenter's code does
-      if (!saidLongLines(a, "Not tried", "The lesson cannot be tried while these lines are longer than its width holds:"))
-        tryLesson(a, a.pointer);
-    }
+    else if (code == 'T' && !extended) tryThenEdit(a);
     else if (code == 'W' && !extended) changeWidth(a);
     else if (a.prompt.fkey == 9) editForm(a, a.lesson.frames[static_cast<std::size_t>(a.pointer)]);
     else if ((a.prompt.fkey == 10 || code == key::ESC) && leaveAllowed(a)) return;
@@ -344,6 +345,13 @@ void frameList(Author& a) {
 }
 
 }  // namespace
+
+bool tryFrame(Author& a, int frame) {
+  autosaveNow(a);  // the changes outlast whatever the presenter's code does
+  if (saidLongLines(a, "Not tried", "The lesson cannot be tried while these lines are longer than its width holds:")) return false;
+  tryLesson(a, frame);
+  return true;
+}
 
 std::string fitted(std::string text, std::size_t width) {
   if (text.size() > width) text.resize(width);

@@ -56,6 +56,9 @@ bool takeAutosaveBack(Author& author);
 constexpr std::string_view TRY_LESSON = "$TRY";
 // Runs the lesson as it stands from a frame (from 0) in the presenter, then comes back.
 void tryLesson(Author& author, int frame);
+// What the T key and the editor's F5 do: the autosave written, then the try, unless lines too
+// long for the lesson's width are said instead (false).
+bool tryFrame(Author& author, int frame);
 
 // The frame editor: the frame's screen rows typed in place, on a screen of the lesson's width.
 void editFrame(Author& author, AuthorFrame& frame);

@@ -1,10 +1,17 @@
-// The frame editor: the frame's screen rows at the columns where the presenter shows them, typed
-// in place; what is typed on row 5 is line 5.
+// The frame editor: the frame's screen rows at the columns where the presenter shows them, in
+// the colours of the display settings, typed in place; what is typed on row 5 is line 5. An
+// answer frame's highlight marks are shown a feedback block at a time, as the student sees the
+// frame after that answer, and marked or taken away row by row.
 #include <algorithm>
 #include <array>
 
 #include "instructor/author/author.h"
+#include "instructor/author/character_picker.h"
+#include "instructor/author/frame_flags.h"
+#include "instructor/author/frame_marks.h"
 #include "platform/keyboard.h"
+#include "presenter/core/frame_display.h"
+#include "presenter/questions/feedback_block.h"
 #include "screens/keys.h"
 #include "screens/number_input.h"
 #include "screens/screen_writing.h"
@@ -13,10 +20,11 @@ namespace ks {
 namespace {
 
 constexpr int WIDE_LESSON = 41;     // a lesson wider than this is shown at 80 columns
-constexpr int NEXT_TARGET_LINE = 25;  // a text frame's branch target
-constexpr int LABEL_ROW = 25;
 constexpr char FIRST_PRINTABLE = ' ';
 constexpr char DELETE_CHARACTER = 127;
+constexpr int FEEDBACK_ROW = 17;    // where the presenter writes a block's three lines of text
+constexpr int MARKS_ROW = 23;       // what the marks shown are, below the feedback area
+constexpr int MARK_ROW = 24;
 
 struct EditorState {
   std::vector<std::string> rows;    // the frame's rows, each as long as a record's line
@@ -24,6 +32,9 @@ struct EditorState {
   int row = 0;                      // the cursor, from 0
   int column = 0;
   bool insert = false;
+  std::vector<MarkBlock> blocks;    // the frame's feedback blocks
+  int shownBlock = -1;              // whose marks are shown; -1 none
+  int pickerPosition = 0;           // where the character picker was left
 };
 
 // Where the presenter writes frame text: from column textMargin + 1, at 80 columns for a wide lesson.
@@ -47,24 +58,80 @@ EditorLayout layoutOf(const Author& a) {
   return layout;
 }
 
-void drawRow(Author& a, const EditorLayout& layout, const EditorState& state, int r) {
-  std::string text = state.rows[static_cast<std::size_t>(r)];
-  text.resize(static_cast<std::size_t>(layout.lineLength), ' ');
-  writeAt(a, r + 1, layout.left, text);
+void normalColours(Author& a) { setColours(a, a.settings.foregroundColour, a.settings.backgroundColour); }
+
+// The mark of a row (from 0) in the block shown, as the presenter reads the block's list.
+std::optional<char> rowMark(const AuthorFrame& frame, const EditorState& state, int r) {
+  if (state.shownBlock < 0) return std::nullopt;
+  const int base = state.blocks[static_cast<std::size_t>(state.shownBlock)].base;
+  const std::map<int, char> marks = rowMarks(frame.line(base + HIGHLIGHT_LINE));
+  const auto found = marks.find(r + 1);
+  if (found == marks.end()) return std::nullopt;
+  return found->second;
 }
 
-void drawLabels(Author& a, const AuthorFrame& frame, const EditorState& state) {
-  a.prompt.fkeyLabels[0] = state.insert ? "Insert" : "Over";
-  if (frame.type == lesson::TEXT_FRAME) a.prompt.fkeyLabels[1] = "Next";
+// A row as the presenter writes it, padded to the record's line, in the colours of its mark.
+void drawRow(Author& a, const AuthorFrame& frame, const EditorLayout& layout, const EditorState& state, int r) {
+  std::string text = state.rows[static_cast<std::size_t>(r)];
+  text.resize(static_cast<std::size_t>(layout.lineLength), ' ');
+  if (const std::optional<char> mark = rowMark(frame, state, r)) {
+    const Colours colours =
+        highlightColours(TextColours{a.settings.foregroundColour, a.settings.backgroundColour, a.brightForeground}, *mark);
+    setColours(a, colours.foreground, colours.background);
+  }
+  writeAt(a, r + 1, layout.left, text);
+  normalColours(a);
+}
+
+void drawLabels(Author& a, const EditorLayout& layout, const EditorState& state) {
+  const bool wide = layout.screenColumns == 80;
+  a.prompt.fkeyLabels[0] = state.insert ? (wide ? "Insert" : "Ins") : (wide ? "Over" : "Ovr");
+  a.prompt.fkeyLabels[1] = wide ? "Flags" : "Flag";
+  if (!state.blocks.empty()) {
+    a.prompt.fkeyLabels[2] = wide ? "Marks" : "Blk";
+    a.prompt.fkeyLabels[3] = "Mark";
+  }
+  a.prompt.fkeyLabels[4] = "Try";
+  a.prompt.fkeyLabels[5] = wide ? "Chars" : "Chr";
   a.prompt.fkeyLabels[9] = "Done";
   functionKeyLine(a, LabelSpacing::Packed);
 }
 
+std::string blockName(const MarkBlock& block) {
+  if (block.name == "right") return "the right answer";
+  if (block.name == "wrong") return "a wrong answer";
+  if (block.name == "final") return "the final block";
+  return std::string(block.name.substr(0, 5)) + " answer" + std::string(block.name.substr(5));
+}
+
+// Below an answer frame's rows: the shown block's three lines of text where the student reads
+// them, and what the marks are.
+void drawMarkRows(Author& a, const AuthorFrame& frame, const EditorLayout& layout, const EditorState& state) {
+  if (state.blocks.empty()) return;
+  const auto width = static_cast<std::size_t>(layout.screenColumns - layout.left);
+  for (int row = FEEDBACK_ROW; row <= MARK_ROW; ++row) writeAt(a, row, layout.left, fitted("", width));
+  if (state.shownBlock < 0) {
+    writeAt(a, MARK_ROW, layout.left, fitted(layout.screenColumns == 80 ? "F3 shows the marks of a feedback block." : "F3: the marks of a block", width));
+    return;
+  }
+  const int base = state.blocks[static_cast<std::size_t>(state.shownBlock)].base;
+  for (int k = 0; k < FEEDBACK_TEXT_LINES; ++k)
+    writeAt(a, FEEDBACK_ROW + k, layout.left, fitted(frame.line(base + FEEDBACK_TEXT_LINE + k), static_cast<std::size_t>(layout.lineLength)));
+  a.pc.console.locate(MARKS_ROW, layout.left);
+  writeIn(a, a.brightForeground, fitted("Marks after " + blockName(state.blocks[static_cast<std::size_t>(state.shownBlock)]), width));
+  normalColours(a);
+  const std::optional<char> mark = rowMark(frame, state, state.row);
+  const std::string markText = mark ? std::string(markName(*mark)) : std::string("not marked");
+  writeAt(a, MARK_ROW, layout.left, fitted("Row " + std::to_string(state.row + 1) + ": " + markText, width));
+}
+
 void drawEditor(Author& a, const AuthorFrame& frame, const EditorLayout& layout, const EditorState& state) {
   a.pc.console.setWidth(layout.screenColumns);
+  normalColours(a);
   clearScreen(a);
-  for (int r = 0; r < static_cast<int>(state.rows.size()); ++r) drawRow(a, layout, state, r);
-  drawLabels(a, frame, state);
+  for (int r = 0; r < static_cast<int>(state.rows.size()); ++r) drawRow(a, frame, layout, state, r);
+  drawMarkRows(a, frame, layout, state);
+  drawLabels(a, layout, state);
 }
 
 void placeCursor(Author& a, const EditorLayout& layout, const EditorState& state) {
@@ -79,20 +146,12 @@ std::string trimmed(std::string text) {
   return text;
 }
 
-// Asks for a text frame's next target on the label row; Enter alone takes it away.
-void askNextTarget(Author& a, AuthorFrame& frame, const EditorLayout& layout) {
-  Console& console = a.pc.console;
-  console.locate(LABEL_ROW, 1);
-  write(a, std::string(static_cast<std::size_t>(layout.screenColumns - 1), ' '));
-  writeAt(a, LABEL_ROW, 1, "Next (label, ! skips the prompt): ");
-  const std::optional<std::string> target = typeLine(a, static_cast<std::size_t>(a.lesson.lineLength()));
-  if (target && *target != frame.line(NEXT_TARGET_LINE)) {
-    frame.setLine(NEXT_TARGET_LINE, *target);
-    a.changed = true;
-  }
-}
-
 void typeCharacter(Author& a, EditorState& state, const EditorLayout& layout, char c) {
+  // The terminator ends a line's text in the lesson: what stood after it would never be shown.
+  if (static_cast<std::uint8_t>(c) == a.lesson.settings.terminator) {
+    beep(a);
+    return;
+  }
   std::string& row = state.rows[static_cast<std::size_t>(state.row)];
   const auto at = static_cast<std::size_t>(state.column);
   if (state.insert) {
@@ -134,6 +193,15 @@ bool extendedKey(EditorState& state, const EditorLayout& layout, int code) {
   }
 }
 
+// The mark key: the cursor row's mark in the block shown goes to the next one.
+void markRow(Author& a, AuthorFrame& frame, const EditorState& state) {
+  const int line = state.blocks[static_cast<std::size_t>(state.shownBlock)].base + HIGHLIGHT_LINE;
+  const std::string marked = withRowMark(frame.line(line), state.row + 1, nextMark(rowMark(frame, state, state.row)));
+  if (marked == frame.line(line)) return;
+  frame.setLine(line, marked);
+  a.changed = true;
+}
+
 void writeBack(Author& a, AuthorFrame& frame, const EditorState& state) {
   for (std::size_t r = 0; r < state.rows.size(); ++r) {
     if (!state.touched[r]) continue;
@@ -149,6 +217,7 @@ void writeBack(Author& a, AuthorFrame& frame, const EditorState& state) {
 
 void editFrame(Author& a, AuthorFrame& frame) {
   const EditorLayout layout = layoutOf(a);
+  const int frameIndex = static_cast<int>(&frame - a.lesson.frames.data());
   EditorState state;
   for (int r = 1; r <= displayRows(frame.type); ++r) {
     std::string text = frame.line(r);
@@ -157,6 +226,7 @@ void editFrame(Author& a, AuthorFrame& frame) {
     state.rows.push_back(text);
   }
   state.touched.assign(state.rows.size(), false);
+  state.blocks = markBlocks(frame.type);
   drawEditor(a, frame, layout, state);
   Console& console = a.pc.console;
   for (;;) {
@@ -167,18 +237,33 @@ void editFrame(Author& a, AuthorFrame& frame) {
     console.showCursor(false);
     const bool extended = key.size() == 2 && key[0] == '\0';
     const int code = key.empty() ? 0 : static_cast<unsigned char>(key.back());
-    if (extended && code == scan::F10) break;
+    if ((extended && code == scan::F10) || (!extended && code == key::ESC)) break;
     if (extended && code == scan::F1) {
       state.insert = !state.insert;
-      drawLabels(a, frame, state);
-    } else if (extended && code == scan::F2 && frame.type == lesson::TEXT_FRAME) {
-      askNextTarget(a, frame, layout);
-      drawLabels(a, frame, state);
+      drawLabels(a, layout, state);
+    } else if (extended && code == scan::F2) {
+      editFrameFlags(a, frame, frameIndex + 1);
+      drawEditor(a, frame, layout, state);
+    } else if (extended && code == scan::F3 && !state.blocks.empty()) {
+      // Through the blocks one after the other, then none.
+      state.shownBlock = state.shownBlock + 1 == static_cast<int>(state.blocks.size()) ? -1 : state.shownBlock + 1;
+      drawEditor(a, frame, layout, state);
+    } else if (extended && code == scan::F4 && state.shownBlock >= 0) {
+      markRow(a, frame, state);
+      drawRow(a, frame, layout, state, state.row);
+    } else if (extended && code == scan::F5) {
+      tryFrame(a, frameIndex);
+      drawEditor(a, frame, layout, state);
+    } else if (extended && code == scan::F6) {
+      const std::optional<std::uint8_t> picked = pickCharacter(a, state.pickerPosition);
+      drawEditor(a, frame, layout, state);
+      if (picked) {
+        typeCharacter(a, state, layout, static_cast<char>(*picked));
+        drawRow(a, frame, layout, state, state.row);
+      }
     } else if (extended) {
       if (!extendedKey(state, layout, code)) beep(a);
-      else drawRow(a, layout, state, state.row);
-    } else if (code == key::ESC) {
-      break;
+      else drawRow(a, frame, layout, state, state.row);
     } else if (code == key::ENTER) {
       state.row = std::min(static_cast<int>(state.rows.size()) - 1, state.row + 1);
       state.column = 0;
@@ -189,13 +274,14 @@ void editFrame(Author& a, AuthorFrame& frame) {
       }
       --state.column;
       deleteAt(state, state.column);
-      drawRow(a, layout, state, state.row);
+      drawRow(a, frame, layout, state, state.row);
     } else if (static_cast<unsigned char>(code) >= FIRST_PRINTABLE && code != DELETE_CHARACTER) {
       typeCharacter(a, state, layout, static_cast<char>(code));
-      drawRow(a, layout, state, state.row);
+      drawRow(a, frame, layout, state, state.row);
     } else {
       beep(a);
     }
+    drawMarkRows(a, frame, layout, state);
   }
   writeBack(a, frame, state);
   console.setCursorShape(6, 7);

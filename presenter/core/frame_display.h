@@ -29,6 +29,13 @@ struct Colours {
   bool operator==(const Colours&) const = default;
 };
 
+// The text colours of a screen, from which the highlight codes are worked out.
+struct TextColours {
+  int foreground = 7;
+  int background = 0;
+  int brightForeground = 15;
+};
+
 struct Presenter;
 
 // Clears the screen and writes the lines of the shown slot.
@@ -38,5 +45,6 @@ void readFieldAttributes(Presenter& p);
 // The colours of a highlight code character ("0" to "5"; a blank is "1"; anything else gives
 // the text colours).
 Colours highlightColours(const Presenter& p, char code);
+Colours highlightColours(const TextColours& text, char code);
 
 }  // namespace ks

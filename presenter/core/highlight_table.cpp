@@ -28,11 +28,11 @@ constexpr std::array<Highlight, 7> HIGHLIGHTS = {{
     {'0', Look::Invisible},
 }};
 
-Colours colours(const Presenter& p, Look look) {
-  const int foreground = p.handover.foregroundColour;
-  const int background = p.handover.backgroundColour;
+Colours colours(const TextColours& text, Look look) {
+  const int foreground = text.foreground;
+  const int background = text.background;
   switch (look) {
-    case Look::Bright: return {p.screen.brightForeground, background};
+    case Look::Bright: return {text.brightForeground, background};
     // Reverse video of a colour that is already bright would blink: such text stays normal.
     case Look::Reverse: return foreground < 8 ? Colours{background, foreground} : Colours{foreground, background};
     case Look::Blink: return {foreground + BLINK, background};
@@ -45,12 +45,16 @@ Colours colours(const Presenter& p, Look look) {
 
 }  // namespace
 
-Colours highlightColours(const Presenter& p, char code) {
+Colours highlightColours(const TextColours& text, char code) {
   const auto found = std::ranges::find(HIGHLIGHTS, code, &Highlight::code);
   const Look look = found == HIGHLIGHTS.end() ? Look::Normal : found->look;
-  const Colours chosen = colours(p, look);
+  const Colours chosen = colours(text, look);
   if (found != HIGHLIGHTS.end() && look == Look::Normal) return chosen;
   return {std::min(chosen.foreground, MAX_FOREGROUND), std::min(chosen.background, MAX_BACKGROUND)};
+}
+
+Colours highlightColours(const Presenter& p, char code) {
+  return highlightColours(TextColours{p.handover.foregroundColour, p.handover.backgroundColour, p.screen.brightForeground}, code);
 }
 
 }  // namespace ks

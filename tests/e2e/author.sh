@@ -39,6 +39,11 @@ keys Enter
 wait_for "F10Done"
 keys "Welcome to my lesson."
 wait_for "Welcome to my lesson."
+# A character from the picker: the first of the single box lines.
+keys Space F6
+wait_for "Box lines, single"
+keys Down Enter
+wait_for "Welcome to my lesson. │"
 keys F10
 wait_for "Welcome to my lesson."
 # Frame 2, a question: its screen row, then the right answer in the form.
@@ -73,6 +78,10 @@ wait_for "Press"
 keys Enter
 wait_for "Score =  100  %"
 keys Enter
+# Back in the editor at the frame tried from.
+wait_for "F10Done"
+wait_for "Welcome to my lesson."
+keys F10
 wait_for "Author: MINE"
 expect_absent '$TRY'
 keys F10

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "instructor/author/author.h"
+#include "instructor/author/character_picker.h"
+#include "instructor/author/frame_flags.h"
+#include "instructor/author/frame_marks.h"
 #include "instructor/author/question_form.h"
+#include "platform/cp437.h"
 #include "tests/instructor/support/instructor_machine.h"
 #include "tests/presenter/support/presenter_machine.h"
 #include "tools/lesson/lesson_compiler.h"
@@ -42,6 +46,13 @@ eof
 )";
 
 std::string bytesOf(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// The text with the first `from` in it replaced.
+std::string replaced(std::string text, std::string_view from, std::string_view to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
 
 TEST(AuthorLesson, ASourceInTheAuthorsFormComesBackAsTheSameSource) {
   const AuthorLesson lesson = lessonFromSource(TWO_FRAMES);
@@ -157,6 +168,12 @@ struct AuthorScene : test::InstructorMachine {
     return run(runAuthor, "{Enter}" + std::string(keys));
   }
   std::string source(std::string_view name) const { return readFile(b(name)); }
+  // The presenter reads ks.vid at its start: a try needs one.
+  void videoTable() {
+    std::string table;
+    for (int n = 1; n <= 56; ++n) table += std::to_string(n) + (n % 28 == 0 ? "\r\n" : ",");
+    writeFile(machine.drive('A') / "ks.vid", table);
+  }
 };
 
 TEST(Author, ListsTheFramesOfALesson) {
@@ -275,19 +292,175 @@ TEST(Author, TriesTheLessonFromAFrameInThePresenter) {
   writeFile(s.b("INTRO.LES"), TWO_FRAMES);
   writeFile(s.b("CLASS1"), test::recordFileBytes(1, {}));
   const std::string classBefore = readFile(s.b("CLASS1"));
-  std::string table;
-  for (int n = 1; n <= 56; ++n) table += std::to_string(n) + (n % 28 == 0 ? "\r\n" : ",");
-  writeFile(s.machine.drive('A') / "ks.vid", table);
+  s.videoTable();
   s.open("{Enter}{Down}{Enter}Which capital?{F10}T");
   EXPECT_EQ(s.row(1), std::string(20, ' ') + "Which capital?nce?") << s.screen();
   s.open("{Enter}{Down}{Enter}Which capital?{F10}TParis{Enter}{Enter}");
   EXPECT_TRUE(s.shows("Number Correct  =   1")) << s.screen();
+  // The try over, the frame tried is back in the editor; leaving it shows the list.
   s.open("{Enter}{Down}{Enter}Which capital?{F10}TParis{Enter}{Enter}{Enter}");
+  EXPECT_EQ(s.row(1), std::string(20, ' ') + "Which capital?nce?") << s.screen();
+  EXPECT_NE(s.row(25).find("F10Done"), std::string::npos);
+  s.open("{Enter}{Down}{Enter}Which capital?{F10}TParis{Enter}{Enter}{Enter}{F10}");
   EXPECT_EQ(s.row(1), "Author: INTRO (changed)") << s.screen();
   EXPECT_EQ(s.row(5), "\x10 2     quiz           question   Which capital?nce?");
   EXPECT_FALSE(std::filesystem::exists(s.b("$TRY.CBT")));
   EXPECT_EQ(readFile(s.b("CLASS1")), classBefore);
   EXPECT_EQ(s.source("INTRO.LES"), TWO_FRAMES);
+}
+
+// F5 tries the lesson from the frame being edited; the try over, the editor is back at the same
+// frame with the cursor where it stood.
+TEST(Author, TriesFromTheEditorAndComesBackToIt) {
+  AuthorScene s;
+  writeFile(s.b("INTRO.LES"), TWO_FRAMES);
+  s.videoTable();
+  s.open("{Enter}{Down}{Enter}{Down}{Down}{F5}");
+  EXPECT_EQ(s.row(1), std::string(20, ' ') + "Capital of France?") << s.screen();
+  EXPECT_EQ(s.row(25), "") << s.screen();
+  s.open("{Enter}{Down}{Enter}{Down}{Down}{F5}Paris{Enter}{Enter}{Enter}X");
+  EXPECT_EQ(s.row(3), std::string(20, ' ') + "X") << s.screen();
+  EXPECT_EQ(s.row(25), "F1Over F2Flags F3Marks F4Mark F5Try F6Chars F10Done");
+  EXPECT_FALSE(std::filesystem::exists(s.b("$TRY.CBT")));
+}
+
+// A question whose right answer shows row 1 again in bright and row 3 in reverse video, on a
+// green-on-blue screen.
+constexpr const char* MARKED = R"(width 40
+terminator ~
+label-field 14
+
+frame question
+    1|Which planet is red?
+    2|Think of the night sky.
+    3|Not the Earth.
+   16|mars
+   24|q1 q32
+   29|Right!
+gen
+eof
+)";
+
+struct CellsOfRow {
+  std::string text;
+  std::vector<std::uint8_t> attributes;
+  bool operator==(const CellsOfRow&) const = default;
+};
+
+// The 38 cells of a 40-column lesson's line, from column 21 of the 80-column screen.
+CellsOfRow lessonLine(const AuthorScene& s, int row) {
+  CellsOfRow cells{s.machine.text(row, 21, 38), {}};
+  for (int c = 21; c < 21 + 38; ++c) cells.attributes.push_back(s.machine.attribute(row, c));
+  return cells;
+}
+
+// F3 shows the frame as the student sees it after the right answer: the presenter itself, tried
+// on the same frame and answered, shows the same cells.
+TEST(Author, TheEditorShowsAFeedbackBlocksMarksAsThePresenterDoes) {
+  AuthorScene s;
+  writeFile(s.machine.drive('A') / "VARS", "1,1,44,28,2,1,1,22,1\r\n\x1a");
+  writeFile(s.b("INTRO.LES"), MARKED);
+  s.videoTable();
+  s.open("{Enter}{Enter}{F3}");
+  EXPECT_EQ(s.row(23), std::string(20, ' ') + "Marks after the right answer") << s.screen();
+  EXPECT_EQ(s.row(24), std::string(20, ' ') + "Row 1: bright");
+  std::vector<CellsOfRow> editor;
+  for (int row : {1, 2, 3, 17}) editor.push_back(lessonLine(s, row));
+  EXPECT_EQ(editor[0].attributes, std::vector<std::uint8_t>(38, 0x1A));  // bright green on blue
+  EXPECT_EQ(editor[1].attributes, std::vector<std::uint8_t>(38, 0x12));
+  EXPECT_EQ(editor[2].attributes, std::vector<std::uint8_t>(38, 0x21));  // reverse
+  EXPECT_EQ(editor[3].text, fitted("Right!", 38));
+
+  s.open("{Enter}{Enter}{F5}mars{Enter}");
+  std::vector<CellsOfRow> presenter;
+  for (int row : {1, 2, 3, 17}) presenter.push_back(lessonLine(s, row));
+  EXPECT_EQ(editor, presenter) << s.screen();
+}
+
+// F4 takes the row the cursor is on to its next mark, written into the block's highlight list.
+TEST(Author, TheMarkKeyWritesTheRowIntoTheHighlightList) {
+  AuthorScene s;
+  writeFile(s.b("INTRO.LES"), MARKED);
+  s.open("{Enter}{Enter}{F3}{Down}{F4}{F4}{Down}{F4}{F4}{F4}{F4}");
+  EXPECT_EQ(s.row(24), std::string(20, ' ') + "Row 3: not marked") << s.screen();
+  std::string downs;
+  for (int i = 0; i < 9; ++i) downs += "{Down}";
+  // Wrong answer 1's block is empty: row 12 gets a list of its own there.
+  s.open("{Enter}{Enter}{F3}{Down}{F4}{F4}{Down}{F4}{F4}{F4}{F4}" + downs + "{F3}{F4}{F10}{F7}");
+  std::string expected = MARKED;
+  expected = replaced(replaced(expected, "24|q1 q32", "24|q1 q22"), "29|Right!\n", "29|Right!\n   46|q121\n");
+  EXPECT_EQ(s.source("INTRO.LES"), expected);
+}
+
+// The lists the mark key writes, read back with the presenter's own reading of a list.
+TEST(FrameMarks, AMarkedRowIsReadByThePresenterAsMarked) {
+  const struct {
+    const char* list;
+    int row;
+    std::optional<char> code;
+    const char* written;
+    std::map<int, char> read;
+  } cases[] = {
+      {"q1 q32", 4, ' ', "q1 q32 q4", {{1, ' '}, {3, '2'}, {4, ' '}}},
+      {"q1 q32", 3, std::nullopt, "q1", {{1, ' '}}},
+      {"q1 q32", 12, ' ', "q1 q32 q121", {{1, ' '}, {3, '2'}, {12, '1'}}},  // rows 10-15 need a code
+      {"q3,a2 q3", 3, '4', "q34 a2", {{3, '4'}}},
+      {"", 7, '0', "q70", {{7, '0'}}},
+      {"a", 1, ' ', "ans q1", {{1, ' '}}},
+      // What the presenter never reads stays behind the marks, still unread.
+      {"q5x q6", 2, ' ', "q2,q5x q6", {{2, ' '}}},
+      {"q2 Q3", 4, ' ', "q4,q2 Q3", {{4, ' '}}},  // "Q" refuses q2 as well
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    const std::string written = withRowMark(c.list, c.row, c.code);
+    EXPECT_EQ(written, c.written);
+    EXPECT_EQ(rowMarks(written), c.read);
+  }
+  EXPECT_TRUE(rowMarks(" q1").empty());  // a list that is not set is not carried out
+  std::optional<char> mark;
+  std::string cycle;
+  for (int i = 0; i < 6; ++i) cycle += (mark = nextMark(mark)) ? *mark : '-';
+  EXPECT_EQ(cycle, " 2340-");
+}
+
+// F6 opens the picker; Down goes to the row below, Enter puts the character where the cursor is.
+TEST(Author, TheCharacterPickerPutsACodePageCharacterInTheFrame) {
+  AuthorScene s;
+  writeFile(s.b("INTRO.LES"), TWO_FRAMES);
+  s.open("{Enter}{Enter}{F6}");
+  EXPECT_EQ(s.row(3), "Faces, suits, notes, arrows") << s.screen();
+  EXPECT_EQ(s.machine.text(4, 3, 5), "\x01 \x02 \x03");
+  EXPECT_EQ(s.row(5), "Box lines, single");
+  EXPECT_EQ(s.row(24), "  Character 1 (01h)");
+  s.open("{Enter}{Enter}{F6}{Down}{Down}{Right}");
+  EXPECT_EQ(s.row(24), "  Character 182 (B6h)") << s.screen();
+  s.open("{Enter}{Enter}{F6}{Down}{Down}{Right}{Enter}{F6}{Enter}{F10}{F7}");
+  std::string expected = TWO_FRAMES;
+  // The picker stands where it was left; the source holds the character as the screen shows it.
+  expected = replaced(expected, "1|We", "1|" + glyphUtf8(0xB6) + glyphUtf8(0xB6));
+  EXPECT_EQ(s.source("INTRO.LES"), expected);
+  for (const CharacterGroup& group : characterGroups()) EXPECT_FALSE(group.characters.empty()) << group.name;
+}
+
+// F2: the frame's flags. A next frame no frame is labelled is said, and kept only on Y; the
+// continue prompt is the "!" before the label.
+TEST(Author, TheFlagsFormChecksTheNextFrameAgainstTheLabels) {
+  AuthorScene s;
+  writeFile(s.b("INTRO.LES"), TWO_FRAMES);
+  s.open("{Enter}{Enter}{F2}");
+  EXPECT_EQ(s.row(1), "Frame 1, text: its flags");
+  EXPECT_EQ(s.row(4), "  Next frame                 quiz") << s.screen();
+  EXPECT_EQ(s.row(5), "  Continue prompt first      Yes");
+  s.open("{Enter}{Enter}{F2}{Down}{Enter}nowhere{Enter}");
+  EXPECT_EQ(s.row(21), "No label nowhere in the lesson: the student sees \"Oops!  No nowhere found\".") << s.screen();
+  s.open("{Enter}{Enter}{F2}{Down}{Enter}nowhere{Enter}N{Down}{Enter}{F10}{F10}{F7}");
+  std::string expected = TWO_FRAMES;
+  expected = replaced(expected, "25|quiz", "25|!quiz");
+  EXPECT_EQ(s.source("INTRO.LES"), expected);
+  // On an answer frame the flags are lines the presenter reads as set.
+  s.open("{Enter}{Down}{Enter}{F2}{Down}{Down}{Enter}{F10}{F10}{F7}");
+  EXPECT_NE(s.source("INTRO.LES").find("  103|y\n"), std::string::npos) << s.source("INTRO.LES");
 }
 
 // A lesson without its source opens from the lesson and its index; leaving with changes asks

@@ -54,6 +54,10 @@ std::vector<CharacterGroup> makeGroups() {
     if (character > LAST_PICTURE && character < FIRST_HIGH && character != DELETE_PICTURE) continue;
     groups[static_cast<std::size_t>(groupOf(character))].characters.push_back(character);
   }
+  // Box lines in the order of their pictures (straight lines, corners, then the joins) rather
+  // than the code page's.
+  for (Group g : {BoxSingle, BoxDouble})
+    std::ranges::sort(groups[static_cast<std::size_t>(g)].characters, {}, [](std::uint8_t c) { return CP437_GLYPHS[c]; });
   return groups;
 }
 

@@ -39,11 +39,11 @@ keys Enter
 wait_for "F10Done"
 keys "Welcome to my lesson."
 wait_for "Welcome to my lesson."
-# A character from the picker: the first of the single box lines.
+# A character from the picker: the first of the single box lines, the straight one.
 keys Space F6
 wait_for "Box lines, single"
 keys Down Enter
-wait_for "Welcome to my lesson. │"
+wait_for "Welcome to my lesson. ─"
 keys F10
 wait_for "Welcome to my lesson."
 # Frame 2, a question: its screen row, then the right answer in the form.

@@ -434,11 +434,11 @@ TEST(Author, TheCharacterPickerPutsACodePageCharacterInTheFrame) {
   EXPECT_EQ(s.row(5), "Box lines, single");
   EXPECT_EQ(s.row(24), "  Character 1 (01h)");
   s.open("{Enter}{Enter}{F6}{Down}{Down}{Right}");
-  EXPECT_EQ(s.row(24), "  Character 182 (B6h)") << s.screen();
+  EXPECT_EQ(s.row(24), "  Character 186 (BAh)") << s.screen();
   s.open("{Enter}{Enter}{F6}{Down}{Down}{Right}{Enter}{F6}{Enter}{F10}{F7}");
   std::string expected = TWO_FRAMES;
   // The picker stands where it was left; the source holds the character as the screen shows it.
-  expected = replaced(expected, "1|We", "1|" + glyphUtf8(0xB6) + glyphUtf8(0xB6));
+  expected = replaced(expected, "1|We", "1|" + glyphUtf8(0xBA) + glyphUtf8(0xBA));
   EXPECT_EQ(s.source("INTRO.LES"), expected);
   for (const CharacterGroup& group : characterGroups()) EXPECT_FALSE(group.characters.empty()) << group.name;
 }

@@ -81,6 +81,9 @@ void drawRow(Author& a, const AuthorFrame& frame, const EditorLayout& layout, co
   }
   writeAt(a, r + 1, layout.left, text);
   normalColours(a);
+  // A line longer than the lesson's width holds (after a change of width) is marked in the margin.
+  const bool tooLong = frame.line(r + 1).size() > static_cast<std::size_t>(a.lesson.lineLength());
+  writeAt(a, r + 1, layout.left - 1, tooLong ? "!" : " ");
 }
 
 void drawLabels(Author& a, const EditorLayout& layout, const EditorState& state) {

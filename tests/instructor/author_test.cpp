@@ -526,6 +526,8 @@ TEST(Author, ANarrowerWidthFlagsTheLinesItCannotHold) {
   s.open("{Enter}W4{Enter}");
   EXPECT_EQ(s.row(5), "  2!    quiz           question   Which city is the capital of France, on th");
   EXPECT_EQ(s.row(22), "  ! a frame with a line longer than the width holds (kept whole).");
+  s.open("{Enter}W4{Enter}{Down}{Enter}");
+  EXPECT_EQ(s.row(1), std::string(19, ' ') + "!Which city is the capital of France, o") << s.screen();
   s.open("{Enter}W4{Enter}{F8}");
   EXPECT_TRUE(s.shows("Not prepared: these lines are longer than the lesson's width holds:")) << s.screen();
   EXPECT_FALSE(std::filesystem::exists(s.b("INTRO.CBT")));

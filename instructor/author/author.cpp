@@ -207,7 +207,8 @@ void drawFrameList(Author& a) {
     writeAt(a, row, 3, line);
   }
   constexpr std::array<std::string_view, 10> WIDE = {"Insert", "Copy", "Delete", "Label", "Up", "Down", "Save", "Prepare", "Form", "Quit"};
-  constexpr std::array<std::string_view, 10> NARROW = {"Ins", "Copy", "Del", "Lbl", "Up", "Dn", "Save", "Prep", "Form", "Quit"};
+  // Two letters each, so that the ten keys fit the 40 columns.
+  constexpr std::array<std::string_view, 10> NARROW = {"In", "Cp", "Dl", "Lb", "Up", "Dn", "Sv", "Pr", "Fm", "Q"};
   const auto& labels = wide ? WIDE : NARROW;
   for (std::size_t k = 0; k < labels.size(); ++k) a.prompt.fkeyLabels[k] = labels[k];
   functionKeyLine(a, LabelSpacing::Packed);

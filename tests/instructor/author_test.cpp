@@ -463,6 +463,28 @@ TEST(Author, TheFlagsFormChecksTheNextFrameAgainstTheLabels) {
   EXPECT_NE(s.source("INTRO.LES").find("  103|y\n"), std::string::npos) << s.source("INTRO.LES");
 }
 
+// On the colour display's 40 columns every screen of the Author keeps to its width, key lines
+// included; a 40-column lesson is typed from column 2, where the presenter writes it.
+TEST(Author, FitsTheFortyColumnsOfTheColourDisplay) {
+  AuthorScene s;
+  s.machine.pc().console.selectAdapter(Adapter::Colour);
+  writeFile(s.machine.drive('A') / "VARS", "2,2,44,28,7,1,1,3,1\r\n\x1a");
+  writeFile(s.b("INTRO.LES"), TWO_FRAMES);
+  s.open("{Enter}");
+  EXPECT_EQ(s.row(4), "\x10 1     intro    text") << s.screen();
+  EXPECT_EQ(s.row(25), "F1InF2CpF3DlF4LbF5UpF6DnF7SvF8PrF9FmF10Q");
+  s.open("{Enter}{Down}{Enter}{F3}");
+  EXPECT_EQ(s.row(1), " Capital of France?") << s.screen();
+  EXPECT_EQ(s.row(23), " Marks after the right answer");
+  EXPECT_EQ(s.row(25), "F1OvrF2FlagF3BlkF4MarkF5TryF6ChrF10Done");
+  for (const char* keys : {"{Enter}{Down}{F9}", "{Enter}{Down}{Enter}{F2}", "{Enter}{Enter}{F6}", "{Enter}{Enter}{F2}"}) {
+    SCOPED_TRACE(keys);
+    const test::Ending ending = s.open(keys);
+    EXPECT_TRUE(ending.waitingForKey) << s.screen();
+    EXPECT_LE(s.row(25).size(), 40u);
+  }
+}
+
 // A lesson without its source opens from the lesson and its index; leaving with changes asks
 // first, and nothing is written unless the instructor saves.
 TEST(Author, OpensALessonWithoutSourceAndWritesNothingUnlessSaved) {

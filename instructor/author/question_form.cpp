@@ -11,6 +11,7 @@
 #include "presenter/core/loader.h"
 #include "presenter/graphics/advanced_line.h"
 #include "presenter/questions/feedback_block.h"
+#include "presenter/questions/judges.h"
 #include "presenter/questions/answer_line_match.h"
 #include "presenter/questions/answer_normaliser.h"
 #include "presenter/questions/question_lines.h"
@@ -149,6 +150,26 @@ void writeNotice(Author& a, int row, std::string_view notice) {
   writeAt(a, row, 1, fitted(std::string(notice), static_cast<std::size_t>(screenColumns(a) - 1)));
 }
 
+// How the presenter takes a matching frame's items: the run of key letters, the letters an entry
+// may use, and a key letter set past the end of the run, which counts for nothing.
+std::string matchingSummary(const AuthorFrame& frame) {
+  std::array<std::string, MAX_MATCHING_ITEMS> keyLines;
+  for (int item = 1; item <= MAX_MATCHING_ITEMS; ++item)
+    keyLines[static_cast<std::size_t>(item - 1)] = frame.line(MATCHING_KEY_FIRST_LINE + item - 1);
+  const std::string key = matchingKeyOf(keyLines);
+  const int items = static_cast<int>(key.size());
+  std::string text = std::to_string(items) + (items == 1 ? " item" : " items");
+  if (items > 0) {
+    text += ", key";
+    for (char letter : key) text += std::string(" ") + letter;
+  }
+  text += ", letters a to " + std::string(1, highestLetterOf(frame.line(KEEP_CASE_LINE), items));
+  for (int item = items + 2; item <= MAX_MATCHING_ITEMS; ++item)
+    if (isSet(keyLines[static_cast<std::size_t>(item - 1)]))
+      return text + "; item " + std::to_string(item) + " after a gap does not count";
+  return text + ".";
+}
+
 // The form's rows; the keys that act on the field pointed at are offered with it, and what the
 // last key did stands on the edit row until the next one.
 void drawForm(Author& a, const AuthorFrame& frame, const std::vector<FormField>& fields, int pointer, int frameNumber,
@@ -165,6 +186,7 @@ void drawForm(Author& a, const AuthorFrame& frame, const std::vector<FormField>&
     writeAt(a, row, 1, std::string(i == pointer ? 1 : 0, '\x10'));
     writeAt(a, row, 3, fitted(field.name, layout.nameWidth) + " " + fitted(frame.line(field.line), layout.textWidth));
   }
+  if (frame.type == lesson::MATCHING_FRAME) writeNotice(a, EDIT_ROW - 1, matchingSummary(frame));
   if (!notice.empty()) writeNotice(a, EDIT_ROW, notice);
   const FieldUse use = fields[static_cast<std::size_t>(pointer)].use;
   functionKeys(a, {"Edit", frame.type == lesson::QUESTION_FRAME ? "Test" : "", use == FieldUse::Tune ? "Play" : "",

@@ -29,9 +29,8 @@ constexpr unsigned char code(char c) { return static_cast<unsigned char>(c); }
 // becomes the default for the number of items.
 char highestLetter(Presenter& p) {
   std::string& line = p.shownSlot().line(KEEP_CASE_LINE);
-  if (line.empty() || code(line.front()) < 'a') {
-    line = std::string(1, static_cast<char>(p.question.itemCount + DEFAULT_HIGHEST_LETTER_BASE));
-  }
+  const char highest = highestLetterOf(line, p.question.itemCount);
+  if (line.empty() || line.front() != highest) line = std::string(1, highest);
   return line.front();
 }
 
@@ -92,6 +91,11 @@ void showCompletion(Presenter& p) {
 }
 
 }  // namespace
+
+char highestLetterOf(std::string_view line, int itemCount) {
+  if (line.empty() || code(line.front()) < 'a') return static_cast<char>(itemCount + DEFAULT_HIGHEST_LETTER_BASE);
+  return line.front();
+}
 
 void judgeMatching(Presenter& p) {
   QuestionState& question = p.question;

@@ -4,6 +4,10 @@
 // The judges read the entry from the presenter's AnswerEntry (entryText, lowerEntry) and the
 // answerText the cycle has just normalised into the question state, and leave their outcome in
 // its FlowState (askAgain, questionDone, branchState).
+#include <span>
+#include <string>
+#include <string_view>
+
 namespace ks {
 
 struct Presenter;
@@ -17,6 +21,12 @@ void clearFeedbackArea(Presenter& p);
 void countHints(Presenter& p);
 // Matching frames: the items and their key letters, from lines 16 to 21.
 void prepareMatching(Presenter& p);
+// The key letters of the key lines 16 to 21 given: one for each line of the run that the first
+// empty or single-blank line ends.
+std::string matchingKeyOf(std::span<const std::string> keyLines);
+// The last letter an entry may use: line 103's first character, or, when it is missing or
+// comes before "a", the default for the number of items.
+char highestLetterOf(std::string_view line, int itemCount);
 // Matching frames: the prompt on row 14 that names the item the next letter answers.
 void matchingItemPrompt(Presenter& p);
 

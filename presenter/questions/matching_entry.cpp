@@ -1,4 +1,7 @@
 // The items of a matching frame and the prompt that names the one the next letter answers.
+#include <algorithm>
+#include <array>
+
 #include "platform/dos/number_format.h"
 #include "presenter/core/presenter.h"
 #include "presenter/questions/judges.h"
@@ -13,17 +16,23 @@ bool endsTheItems(const std::string& line) { return line.empty() || line == " ";
 
 }  // namespace
 
+std::string matchingKeyOf(std::span<const std::string> keyLines) {
+  std::string key;
+  for (const std::string& line : keyLines.first(std::min<std::size_t>(keyLines.size(), MAX_MATCHING_ITEMS))) {
+    if (endsTheItems(line)) break;
+    key += line.front();
+  }
+  return key;
+}
+
 void prepareMatching(Presenter& p) {
   QuestionState& question = p.question;
   const FrameSlot& frame = p.shownSlot();
-  question.itemCount = 0;
-  question.matchingKey.clear();
-  for (int item = 1; item <= MAX_MATCHING_ITEMS; ++item) {
-    const std::string& key = frame.line(MATCHING_KEY_FIRST_LINE + item - 1);
-    if (endsTheItems(key)) break;
-    question.itemCount = item;
-    question.matchingKey += key.front();
-  }
+  std::array<std::string, MAX_MATCHING_ITEMS> keyLines;
+  for (int item = 1; item <= MAX_MATCHING_ITEMS; ++item)
+    keyLines[static_cast<std::size_t>(item - 1)] = frame.line(MATCHING_KEY_FIRST_LINE + item - 1);
+  question.matchingKey = matchingKeyOf(keyLines);
+  question.itemCount = static_cast<int>(question.matchingKey.size());
 }
 
 void matchingItemPrompt(Presenter& p) {

@@ -588,6 +588,17 @@ TEST(QuestionForm, FieldsNameTheLinesOfTheirMeaning) {
   EXPECT_TRUE(formFields(lesson::TEXT_FRAME).empty());
 }
 
+// A matching frame's form says how the presenter takes its items: the run of key letters up to
+// the first empty one, and the letters an entry may use.
+TEST(QuestionForm, AMatchingFormSaysHowTheItemsAreTaken) {
+  AuthorScene s;
+  writeFile(s.b("INTRO.LES"), "frame matching\n 1|Match\n16|c\n17|a\n19|d\neof\n");
+  s.open("{Enter}{F9}");
+  EXPECT_EQ(s.row(22), "2 items, key c a, letters a to d; item 4 after a gap does not count");
+  s.open("{Enter}{F9}{Down}{Down}{Enter}b{Enter}");
+  EXPECT_EQ(s.row(22), "4 items, key c a b d, letters a to f.") << s.screen();
+}
+
 // The tester says what the presenter does with the same answer to the same frame: the right
 // block, an anticipated wrong answer's block, or the first automatic hint.
 TEST(QuestionForm, TheAnswerTesterAgreesWithThePresentersJudge) {

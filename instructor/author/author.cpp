@@ -293,7 +293,9 @@ bool saidLongLines(Author& a, std::string_view title, std::string_view consequen
 }
 
 void changeWidth(Author& a) {
-  writeAt(a, 22, 1, fitted("The lesson's width: 4 for 40 columns, 8 for 80; Esc keeps it.", static_cast<std::size_t>(screenColumns(a) - 1)));
+  const bool wide = screenColumns(a) == 80;
+  writeAt(a, 22, 1, fitted(wide ? "The lesson's width: 4 for 40 columns, 8 for 80; Esc keeps it." : "Width: 4 for 40, 8 for 80, Esc keeps it",
+                           static_cast<std::size_t>(screenColumns(a) - 1)));
   const int width = askWidth(a);
   if (width == 0 || width == a.lesson.width()) return;
   a.lesson.settings.width = static_cast<std::int16_t>(width);

@@ -40,7 +40,7 @@ constexpr std::array<BlockPart, 8> BLOCK_PARTS = {{{"highlight", FieldUse::Text}
                                                    {"tune", FieldUse::Tune},
                                                    {"Advanced", FieldUse::Advanced},
                                                    {"go to", FieldUse::Target},
-                                                   {"finish (set)", FieldUse::Text},
+                                                   {"finish", FieldUse::Text},
                                                    {"text 1", FieldUse::Text},
                                                    {"text 2", FieldUse::Text},
                                                    {"text 3", FieldUse::Text}}};
@@ -145,9 +145,17 @@ void functionKeys(Author& a, const std::array<std::string_view, 10>& labels) {
 
 void clearRow(Author& a, int row) { writeAt(a, row, 1, std::string(static_cast<std::size_t>(screenColumns(a) - 1), ' ')); }
 
-void writeNotice(Author& a, int row, std::string_view notice) {
-  clearRow(a, row);
-  writeAt(a, row, 1, fitted(std::string(notice), static_cast<std::size_t>(screenColumns(a) - 1)));
+// A notice on its rows, wrapped to the screen's width (a 40-column screen needs two rows for most).
+std::vector<std::string> noticeLines(const Author& a, std::string_view notice) {
+  return wrappedLines({std::string(notice)}, static_cast<std::size_t>(screenColumns(a) - 1));
+}
+
+void writeNotice(Author& a, int row, std::string_view notice, int rows = 1) {
+  const std::vector<std::string> lines = noticeLines(a, notice);
+  for (int k = 0; k < rows; ++k) {
+    clearRow(a, row + k);
+    if (k < static_cast<int>(lines.size())) writeAt(a, row + k, 1, fitted(lines[static_cast<std::size_t>(k)], static_cast<std::size_t>(screenColumns(a) - 1)));
+  }
 }
 
 // How the presenter takes a matching frame's items: the run of key letters, the letters an entry
@@ -187,7 +195,7 @@ void drawForm(Author& a, const AuthorFrame& frame, const std::vector<FormField>&
     writeAt(a, row, 3, fitted(field.name, layout.nameWidth) + " " + fitted(frame.line(field.line), layout.textWidth));
   }
   if (frame.type == lesson::MATCHING_FRAME) writeNotice(a, EDIT_ROW - 1, matchingSummary(frame));
-  if (!notice.empty()) writeNotice(a, EDIT_ROW, notice);
+  if (!notice.empty()) writeNotice(a, EDIT_ROW, notice, 2);
   const FieldUse use = fields[static_cast<std::size_t>(pointer)].use;
   functionKeys(a, {"Edit", frame.type == lesson::QUESTION_FRAME ? "Test" : "", use == FieldUse::Tune ? "Play" : "",
                    use == FieldUse::Advanced || use == FieldUse::Target ? "Choose" : "", "", "", "", "", "", "Done"});
@@ -202,7 +210,8 @@ void clearEditRows(Author& a) {
 bool keptDespite(Author& a, const std::optional<std::string>& problem) {
   if (!problem) return true;
   clearEditRows(a);
-  writeNotice(a, EDIT_ROW - 1, *problem);
+  const int rows = std::min<int>(2, static_cast<int>(noticeLines(a, *problem).size()));
+  writeNotice(a, EDIT_ROW - rows, *problem, rows);
   const bool keep = confirm(a, EDIT_ROW, "Keep it all the same?");
   clearRow(a, EDIT_ROW - 1);
   return keep;
@@ -268,7 +277,7 @@ std::optional<std::size_t> chooseEntry(Author& a, std::string_view title, const 
     for (int i = pageStart; i <= last && i < pageStart + PAGE_ROWS; ++i)
       writeAt(a, FIRST_ROW + i - pageStart, 1,
               std::string(i == pointer ? "\x10 " : "  ") + fitted(entries[static_cast<std::size_t>(i)], static_cast<std::size_t>(screenColumns(a) - 4)));
-    writeNotice(a, EDIT_ROW, "Enter takes the one pointed at; Esc goes back.");
+    writeNotice(a, EDIT_ROW, "Enter takes the one pointed at; Esc goes back.", 2);
     functionKeys(a, {});
     readAuthorKey(a);
     const int code = a.prompt.keyCode;
@@ -305,8 +314,7 @@ std::string baseName(const std::string& fileName) { return fileName.substr(0, fi
 // A picture, video or course program file of the course drive, written as the Advanced line
 // that runs it.
 std::string chooseAdvanced(Author& a, AuthorFrame& frame, const FormField& field) {
-  writeNotice(a, EDIT_ROW, "G a picture's control file, V a video file, B a course program; Esc:");
-  clearRow(a, EDIT_ROW + 1);
+  writeNotice(a, EDIT_ROW, "G a picture's control file, V a video file, B a course program; Esc:", 2);
   const AdvancedKind* kind = nullptr;
   while (!kind) {
     readAuthorKey(a);

@@ -567,7 +567,7 @@ TEST(QuestionForm, FieldsNameTheLinesOfTheirMeaning) {
   } cases[] = {
       {lesson::QUESTION_FRAME, "Right answer 1", 16},   {lesson::QUESTION_FRAME, "Right answer 4", 19},
       {lesson::QUESTION_FRAME, "Right: highlight", 24}, {lesson::QUESTION_FRAME, "Right: go to", 27},
-      {lesson::QUESTION_FRAME, "Right: text 1", 29},    {lesson::QUESTION_FRAME, "Final: finish (set)", 36},
+      {lesson::QUESTION_FRAME, "Right: text 1", 29},    {lesson::QUESTION_FRAME, "Final: finish", 36},
       {lesson::QUESTION_FRAME, "Wrong 1: answer", 41},  {lesson::QUESTION_FRAME, "Wrong 1: text 3", 53},
       {lesson::QUESTION_FRAME, "Wrong 4: answer", 80},  {lesson::QUESTION_FRAME, "Wrong 4: tune", 86},
       {lesson::QUESTION_FRAME, "Hint 2, line 1", 100},  {lesson::QUESTION_FRAME, "Automatic hint 1, line 1", 105},

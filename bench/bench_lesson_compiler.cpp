@@ -1,5 +1,8 @@
 // How long the lesson compiler takes over a lesson of many frames: compiling its source (every
-// scenario test does this at least once) and dumping the files back to source.
+// scenario test does this at least once) and dumping the files back to source; and the Author's
+// reading of a hand-written source and its writing back (the key wait of the Author writes the
+// source of a changed lesson before every key, to see whether the autosave is behind).
+#include "instructor/author/author_lesson.h"
 #include "tools/lesson/lesson_compiler.h"
 
 #include <benchmark/benchmark.h>
@@ -33,6 +36,20 @@ void dumpLesson(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * compiled.lesson.size()));
 }
 BENCHMARK(dumpLesson)->Arg(10)->Arg(120)->Unit(benchmark::kMicrosecond);
+
+void openInAuthor(benchmark::State& state) {
+  const std::string source = lessonSource(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(ks::lessonFromSource(source));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
+}
+BENCHMARK(openInAuthor)->Arg(10)->Arg(120)->Unit(benchmark::kMicrosecond);
+
+void authorSourceOf(benchmark::State& state) {
+  ks::AuthorLesson lesson = ks::lessonFromSource(lessonSource(static_cast<int>(state.range(0))));
+  lesson.frames[0].setLine(1, "changed");  // one line written anew, the rest as it stood
+  for (auto _ : state) benchmark::DoNotOptimize(ks::sourceOf(lesson));
+}
+BENCHMARK(authorSourceOf)->Arg(10)->Arg(120)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

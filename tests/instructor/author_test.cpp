@@ -588,6 +588,39 @@ TEST(QuestionForm, FieldsNameTheLinesOfTheirMeaning) {
   EXPECT_TRUE(formFields(lesson::TEXT_FRAME).empty());
 }
 
+// Typed into its form, each field of each kind is its line in the saved source.
+TEST(QuestionForm, EachKindsFieldsAreWrittenAsTheirLines) {
+  const struct {
+    int type;
+    const char* field;
+    const char* typed;
+    const char* line;
+  } cases[] = {
+      {lesson::QUESTION_FRAME, "Right answer 2", "rome", "17|rome"},
+      {lesson::QUESTION_FRAME, "Wrong 2: text 1", "Not that one.", "64|Not that one."},
+      {lesson::QUESTION_FRAME, "Hint 2, line 1", "It is on the Tiber.", "100|It is on the Tiber."},
+      {lesson::QUESTION_FRAME, "Automatic hint 1, line 2", "Think of Italy.", "106|Think of Italy."},
+      {lesson::TRUE_FALSE_FRAME, "False is right (set)", "false", "19|false"},
+      {lesson::MATCHING_FRAME, "Item 2: letter", "a", "17|a"},
+      {lesson::MATCHING_FRAME, "Pass mark", "2", "22|2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    AuthorScene s;
+    const std::string kind(frameKindName(c.type));
+    writeFile(s.b("INTRO.LES"), "frame " + kind + "\n  1|Which?\neof\n");
+    const std::vector<FormField> fields = formFields(c.type);
+    const auto at = std::find_if(fields.begin(), fields.end(), [&](const FormField& f) { return f.name == c.field; });
+    ASSERT_NE(at, fields.end());
+    std::string keys = "{Enter}{F9}";
+    for (auto i = fields.begin(); i != at; ++i) keys += "{Down}";
+    s.open(keys + "{Enter}" + c.typed + "{Enter}{F10}{F7}");
+    std::string line = c.line;
+    line.insert(0, line.find('|') < 3 ? 3 - line.find('|') : 0, ' ');
+    EXPECT_EQ(s.source("INTRO.LES"), "frame " + kind + "\n  1|Which?\n" + line + "\neof\n");
+  }
+}
+
 // A matching frame's form says how the presenter takes its items: the run of key letters up to
 // the first empty one, and the letters an entry may use.
 TEST(QuestionForm, AMatchingFormSaysHowTheItemsAreTaken) {

@@ -60,6 +60,27 @@ EditorLayout layoutOf(const Author& a) {
 
 void normalColours(Author& a) { setColours(a, a.settings.foregroundColour, a.settings.backgroundColour); }
 
+TextColours textColours(const Author& a) {
+  return {a.settings.foregroundColour, a.settings.backgroundColour, a.brightForeground};
+}
+
+// An answer frame's field where the presenter puts it when it asks, in its colours (frame line
+// 111). A field on one of the frame's own rows would cover the text being typed there: only a
+// field on a row of its own is drawn.
+void drawAnswerField(Author& a, const AuthorFrame& frame, const EditorLayout& layout) {
+  if (frame.type == lesson::TEXT_FRAME) return;
+  AnswerField field;
+  field.colMax = field.lenMax = a.lesson.lineLength();
+  readFieldAttributes(field, frame.line(FIELD_ATTRIBUTES_LINE), a.lesson.width(), textColours(a));
+  if (field.fieldRow <= displayRows(frame.type)) return;
+  const int column = layout.left - 1 + field.fieldCol;
+  const int length = std::min(field.fieldLen, layout.screenColumns - column);
+  if (length <= 0) return;
+  setColours(a, field.fieldForeground, field.fieldBackground);
+  writeAt(a, field.fieldRow, column, std::string(static_cast<std::size_t>(length), ' '));
+  normalColours(a);
+}
+
 // The mark of a row (from 0) in the block shown, as the presenter reads the block's list.
 std::optional<char> rowMark(const AuthorFrame& frame, const EditorState& state, int r) {
   if (state.shownBlock < 0) return std::nullopt;
@@ -75,8 +96,7 @@ void drawRow(Author& a, const AuthorFrame& frame, const EditorLayout& layout, co
   std::string text = state.rows[static_cast<std::size_t>(r)];
   text.resize(static_cast<std::size_t>(layout.lineLength), ' ');
   if (const std::optional<char> mark = rowMark(frame, state, r)) {
-    const Colours colours =
-        highlightColours(TextColours{a.settings.foregroundColour, a.settings.backgroundColour, a.brightForeground}, *mark);
+    const Colours colours = highlightColours(textColours(a), *mark);
     setColours(a, colours.foreground, colours.background);
   }
   writeAt(a, r + 1, layout.left, text);
@@ -133,6 +153,7 @@ void drawEditor(Author& a, const AuthorFrame& frame, const EditorLayout& layout,
   normalColours(a);
   clearScreen(a);
   for (int r = 0; r < static_cast<int>(state.rows.size()); ++r) drawRow(a, frame, layout, state, r);
+  drawAnswerField(a, frame, layout);
   drawMarkRows(a, frame, layout, state);
   drawLabels(a, layout, state);
 }

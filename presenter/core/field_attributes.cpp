@@ -86,24 +86,26 @@ bool readPositionalForm(AnswerField& field, std::string_view line) {
 
 }  // namespace
 
-void readFieldAttributes(Presenter& p) {
-  LocationMark here(p.errors.location, Location::FieldAttributes);
-  AnswerField& field = p.display.field;
-  const int width = p.recordLength();
+void readFieldAttributes(AnswerField& field, std::string_view line, int width, const TextColours& text) {
   field.fieldRow = 16;
   field.fieldCol = 1;
   field.fieldLen = width - 2;
   field.fieldHlt = 5;
   field.fieldMov = 1;
-  const std::string& line = p.shownSlot().line(FIELD_ATTRIBUTES_LINE);
   if (!line.empty() && line != " ") {
     const std::string folded = foldCase(line);
     const bool found = readKeywordForm(field, folded) || readPositionalForm(field, folded);
     if (found && field.fieldCol + field.fieldLen + 2 > width) field.fieldLen = width - field.fieldCol - 2;
   }
-  const Colours colours = highlightColours(p, static_cast<char>('0' + field.fieldHlt));
+  const Colours colours = highlightColours(text, static_cast<char>('0' + field.fieldHlt));
   field.fieldForeground = colours.foreground;
   field.fieldBackground = colours.background;
+}
+
+void readFieldAttributes(Presenter& p) {
+  LocationMark here(p.errors.location, Location::FieldAttributes);
+  const TextColours text{p.handover.foregroundColour, p.handover.backgroundColour, p.screen.brightForeground};
+  readFieldAttributes(p.display.field, p.shownSlot().line(FIELD_ATTRIBUTES_LINE), p.recordLength(), text);
 }
 
 }  // namespace ks

@@ -42,6 +42,8 @@ struct Presenter;
 void showFrame(Presenter& p);
 // Sets the answer field from line 111 of the shown frame.
 void readFieldAttributes(Presenter& p);
+// The same from a line 111 of a lesson W wide, for a field whose colMax and lenMax are set.
+void readFieldAttributes(AnswerField& field, std::string_view line, int width, const TextColours& text);
 // The colours of a highlight code character ("0" to "5"; a blank is "1"; anything else gives
 // the text colours).
 Colours highlightColours(const Presenter& p, char code);

@@ -325,7 +325,7 @@ TEST(Author, TriesFromTheEditorAndComesBackToIt) {
 }
 
 // A question whose right answer shows row 1 again in bright and row 3 in reverse video, on a
-// green-on-blue screen.
+// green-on-blue screen; its answer field is in reverse video too.
 constexpr const char* MARKED = R"(width 40
 terminator ~
 label-field 14
@@ -337,6 +337,7 @@ frame question
    16|mars
    24|q1 q32
    29|Right!
+  111|hlt 2
 gen
 eof
 )";
@@ -375,6 +376,15 @@ TEST(Author, TheEditorShowsAFeedbackBlocksMarksAsThePresenterDoes) {
   std::vector<CellsOfRow> presenter;
   for (int row : {1, 2, 3, 17}) presenter.push_back(lessonLine(s, row));
   EXPECT_EQ(editor, presenter) << s.screen();
+
+  // The answer field, as the presenter asks.
+  s.open("{Enter}{Enter}");
+  const CellsOfRow field = lessonLine(s, 16);
+  std::vector<std::uint8_t> reverse(37, 0x21);  // line 111 set, the field is cut to W - col - 2
+  reverse.push_back(0x12);
+  EXPECT_EQ(field.attributes, reverse);
+  s.open("{Enter}{Enter}{F5}");
+  EXPECT_EQ(lessonLine(s, 16), field) << s.screen();
 }
 
 // F4 takes the row the cursor is on to its next mark, written into the block's highlight list.

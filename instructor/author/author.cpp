@@ -203,7 +203,7 @@ void drawFrameList(Author& a) {
     writeAt(a, row, 1, std::string(i == a.pointer ? 1 : 0, POINTER));
     std::string line = fitted(std::to_string(i + 1) + (hasLongLine(a.lesson, frame) ? "!" : ""), 6);
     if (wide) line += fitted(frame.label, 15) + fitted(std::string(frameKindName(frame.type)), 11) + fitted(firstLine(frame), 42);
-    else line += fitted(frame.label, 9) + fitted(std::string(frameKindName(frame.type)), 9);
+    else line += fitted(frame.label, 8) + " " + fitted(std::string(frameKindName(frame.type)), 9);
     writeAt(a, row, 3, line);
   }
   constexpr std::array<std::string_view, 10> WIDE = {"Insert", "Copy", "Delete", "Label", "Up", "Down", "Save", "Prepare", "Form", "Quit"};

@@ -33,7 +33,9 @@ struct Pc {
   // Writes a colour CRT controller register (OUT 3D4h / 3D5h) and keeps it in the BIOS file.
   void writeCrtRegister(int reg, std::uint8_t value);
   // Starts d:NAME.EXE in place of this program (closing nothing: the caller closes its files).
-  void startProgram(std::string_view dosName) { dos.startProgram(dosName, starter); }
+  void startProgram(std::string_view dosName, const ProgramEnvironment& environment = {}) {
+    dos.startProgram(dosName, starter, environment);
+  }
 };
 
 }  // namespace ks

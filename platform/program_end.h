@@ -3,6 +3,8 @@
 // std::exception, so no handler of the system can swallow an ending by mistake.
 #include <filesystem>
 
+#include "platform/program_starter.h"
+
 namespace ks {
 
 // The program ends for good (to the operating system) with this exit status.
@@ -17,6 +19,7 @@ struct ProgramInterrupted {};
 // process (the headless PC records it and ends the run this way).
 struct ProgramStarted {
   std::filesystem::path program;
+  ProgramEnvironment environment;  // what the started program was given besides
 };
 
 }  // namespace ks

@@ -26,7 +26,7 @@ struct TryEnded {};
 // started: the try is over instead.
 class TryStarter : public ProgramStarter {
  public:
-  void start(const std::filesystem::path&) override { throw TryEnded{}; }
+  void start(const std::filesystem::path&, const ProgramEnvironment&) override { throw TryEnded{}; }
 };
 
 std::string tryFile(const Author& a, std::string_view extension) {

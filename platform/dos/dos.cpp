@@ -290,10 +290,10 @@ std::vector<std::string> Dos::list(std::string_view pattern) const {
   return {names.begin(), names.end()};
 }
 
-void Dos::startProgram(std::string_view dosName, ProgramStarter& starter) const {
+void Dos::startProgram(std::string_view dosName, ProgramStarter& starter, const ProgramEnvironment& environment) const {
   std::filesystem::path path = resolve(dosName);
   if (!isRegularFile(path)) throw SystemError(ERR_FILE_NOT_FOUND, path.string());
-  starter.start(path);
+  starter.start(path, environment);
 }
 
 }  // namespace ks

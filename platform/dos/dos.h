@@ -29,10 +29,9 @@
 #include "platform/clock.h"
 #include "platform/dos/file_replacement.h"
 #include "platform/error.h"
+#include "platform/program_starter.h"
 
 namespace ks {
-
-class ProgramStarter;
 
 // A name split as DOS reads it: drive letter (0 for the current drive), name part with padding
 // blanks removed and cut to 8, extension cut to 3, all upper case.
@@ -242,7 +241,7 @@ class Dos {
   // match gives an empty list; raises 71 for a drive that is not ready, 64 for a bad pattern.
   std::vector<std::string> list(std::string_view pattern) const;
   // Starts d:NAME.EXE in place of this program. Raises 53 when the file is missing.
-  void startProgram(std::string_view dosName, ProgramStarter& starter) const;
+  void startProgram(std::string_view dosName, ProgramStarter& starter, const ProgramEnvironment& environment = {}) const;
   // The write-protect tab of the diskette in a drive. While it is on, opening a file of the
   // drive for output, deleting one and writing a record of a random file opened then raise 70,
   // as on the PC; reading goes on. A read-only host folder does the same for an ordinary user

@@ -22,7 +22,7 @@ bool canRun(const std::filesystem::path& program) {
 
 }  // namespace
 
-void ExecStarter::start(const std::filesystem::path& program) {
+void ExecStarter::start(const std::filesystem::path& program, const ProgramEnvironment& environment) {
   if (!canRun(program)) throw SystemError(ERR_FILE_NOT_FOUND, program.string() + ": cannot be run");
   if (beforeStart_) beforeStart_();
   std::cout.flush();
@@ -30,6 +30,8 @@ void ExecStarter::start(const std::filesystem::path& program) {
   std::fflush(nullptr);
   std::string path = program.string();
   char* argv[] = {path.data(), nullptr};
+  // This process is replaced on success; the variables matter only to the program started.
+  for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
   ::execv(path.c_str(), argv);
   throw SystemError(ERR_FILE_NOT_FOUND, path + ": " + std::strerror(errno));
 }

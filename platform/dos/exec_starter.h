@@ -16,7 +16,7 @@ class ExecStarter : public ProgramStarter {
 
   // Raises 53 when the file is missing or cannot be run; after beforeStart has run, a failing
   // execv raises 53 too (the caller must then take the terminal again).
-  void start(const std::filesystem::path& program) override;
+  void start(const std::filesystem::path& program, const ProgramEnvironment& environment = {}) override;
 
  private:
   std::function<void()> beforeStart_;

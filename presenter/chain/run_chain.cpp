@@ -17,6 +17,8 @@ constexpr std::size_t CHAIN_NAME_FROM = 2;   // after "b:"
 constexpr std::size_t CHAIN_NAME_LENGTH = 8;
 constexpr std::string_view PROGRAM_EXTENSION = ".EXE";
 constexpr std::string_view NO_LABEL = "none";
+// The chain file's path on this machine, in the environment of the program the lesson chains to.
+constexpr std::string_view CHAIN_FILE_VARIABLE = "KESTRUNE_CHAIN_FILE";
 
 // The name part of the Advanced line with every blank removed, as NAME.EXE on the lesson drive.
 std::string chainTarget(const Presenter& p, std::string_view command) {
@@ -64,10 +66,15 @@ void runChain(Presenter& p, std::string_view command) {
   LocationMark here(p.errors.location, Location::Chain);
   const std::string target = chainTarget(p, command);
   const std::string drive = chainFileDrive(p);
+  ProgramEnvironment environment;
   try {
     HandlerInForce chainHandler(p.errors, ErrorHandler::Chain);
     if (!p.pc.dos.exists(target)) throw SystemError(ERR_FILE_NOT_FOUND, target);
-    writeChainFile(p.pc.dos, drive + std::string(CHAIN_FILE), chainRecordOf(p));
+    const std::string chainFile = drive + std::string(CHAIN_FILE);
+    writeChainFile(p.pc.dos, chainFile, chainRecordOf(p));
+    // The next program is told where the file is: the machine may keep it away from the lesson
+    // drive (chain_drive), where a program of the course would look for it first.
+    environment.emplace_back(std::string(CHAIN_FILE_VARIABLE), p.pc.dos.resolve(chainFile).string());
   } catch (const SystemError&) {
     cannotChain(p, target);
     return;
@@ -80,7 +87,7 @@ void runChain(Presenter& p, std::string_view command) {
   closeDemoFile(p);
   closeLessonFile(p);
   try {
-    p.pc.startProgram(target);
+    p.pc.startProgram(target, environment);
   } catch (const SystemError&) {
     cannotChain(p, target);
     throw SystemError(ERR_RETURN_WITHOUT_CALL, target + " did not start");

@@ -3,7 +3,8 @@
 # the course program of tools/course on drive B, which reads the chain file, asks its own
 # question, writes the chain file back with its question counted and starts KSPLAY again. The
 # lesson resumes at the frame after the one that chained, the chain file is gone, and the summary
-# counts the questions of both programs.
+# counts the questions of both programs. Twice: with the chain file on the lesson drive, and on
+# a drive of the machine's own (chain_drive = A), where the course program is told to find it.
 # Usage: course_chain.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 
@@ -46,37 +47,46 @@ exec sleep 60
 MENU
 chmod +x "$home/A/KSMENU.EXE"
 
-e2e_session course "cd '$home/A' && exec env KESTRUNE_HOME='$home' TERM=screen '$play'"
-wait_for "The birds of the garden."
-keys Enter
-wait_for "Which bird has a red breast?"
-keys robin Enter
+# One course run, with the chain file on drive $1 and none on drive $2.
+course_run() {
+  local chain_drive=$1 other_drive=$2
+  e2e_session "course$chain_drive" "cd '$home/A' && exec env KESTRUNE_HOME='$home' TERM=screen '$play'"
+  wait_for "The birds of the garden."
+  keys Enter
+  wait_for "Which bird has a red breast?"
+  keys robin Enter
 
-# The course program runs in the presenter's place, with the chain file KSPLAY wrote: the lesson,
-# the label of the frame, its first record, the record loaded last, the 17 counters (one text
-# frame, one question, answered right) and the demo fields (none under way).
-wait_for "Course program: you come from lesson BIRDS.CBT, frame robin."
-expected=$(printf 'BIRDS   .CBT,robin, 3, 8, 1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,nodemo,, 0\r\n\032' | od -An -c)
-actual=$(od -An -c "$home/B/CBTCHAIN.CAI" 2>/dev/null || true)
-[ "$actual" = "$expected" ] || fail "the chain file is: $actual"
-keys two Enter
-wait_for "Right: Phobos and Deimos."
-keys Enter
+  # The course program runs in the presenter's place, with the chain file KSPLAY wrote: the lesson,
+  # the label of the frame, its first record, the record loaded last, the 17 counters (one text
+  # frame, one question, answered right) and the demo fields (none under way).
+  wait_for "Course program: you come from lesson BIRDS.CBT, frame robin."
+  expected=$(printf 'BIRDS   .CBT,robin, 3, 8, 1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,nodemo,, 0\r\n\032' | od -An -c)
+  actual=$(od -An -c "$home/$chain_drive/CBTCHAIN.CAI" 2>/dev/null || true)
+  [ "$actual" = "$expected" ] || fail "the chain file is: $actual"
+  keys two Enter
+  wait_for "Right: Phobos and Deimos."
+  keys Enter
 
-# KSPLAY again: the lesson goes on after the chained question, and the chain file is used up.
-wait_for "Back in the lesson after the chain."
-expect_absent "The birds of the garden."
-[ ! -e "$home/B/CBTCHAIN.CAI" ] || fail "the chain file is still on drive B after the resume"
-keys Enter
-wait_for "Which bird sings at night?"
-keys nightingale Enter
-wait_for "Press ◄──┘"
-keys Enter
-wait_for "Summary of The Lesson"
-expect_row 12 "                          Number Correct  =   3"
-expect_row 14 "                          Number Questions =  3"
-expect_row 16 "                                   Score =  100  %"
-keys Enter
-wait_for "Front end started"
+  # KSPLAY again: the lesson goes on after the chained question, and the chain file is used up.
+  wait_for "Back in the lesson after the chain."
+  expect_absent "The birds of the garden."
+  [ ! -e "$home/$chain_drive/CBTCHAIN.CAI" ] || fail "the chain file is still on drive $chain_drive after the resume"
+  keys Enter
+  wait_for "Which bird sings at night?"
+  keys nightingale Enter
+  wait_for "Press ◄──┘"
+  keys Enter
+  wait_for "Summary of The Lesson"
+  expect_row 12 "                          Number Correct  =   3"
+  expect_row 14 "                          Number Questions =  3"
+  expect_row 16 "                                   Score =  100  %"
+  keys Enter
+  wait_for "Front end started"
+  [ ! -e "$home/$other_drive/CBTCHAIN.CAI" ] || fail "a chain file was written on drive $other_drive"
+}
+
+course_run B A
+echo "chain_drive = A" >>"$home/machine.conf"
+course_run A B
 
 e2e_finish

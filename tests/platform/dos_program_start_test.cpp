@@ -19,7 +19,7 @@ using test::errorOf;
 
 struct RecordingStarter : ProgramStarter {
   std::vector<std::filesystem::path> started;
-  void start(const std::filesystem::path& program) override { started.push_back(program); }
+  void start(const std::filesystem::path& program, const ProgramEnvironment&) override { started.push_back(program); }
 };
 
 class ProgramStart : public ::testing::Test {

@@ -163,7 +163,7 @@ struct Silence : AudioOut {
   void play(std::span<const Tone>, std::chrono::milliseconds) override {}
 };
 struct NoStarts : ProgramStarter {
-  void start(const std::filesystem::path&) override {}
+  void start(const std::filesystem::path&, const ProgramEnvironment&) override {}
 };
 
 class PcBios : public BiosFile {

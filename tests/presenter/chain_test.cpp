@@ -83,10 +83,18 @@ TEST(Chain, TheDemoUnderWayIsCarriedAfterTheCounters) {
   }
 }
 
+// The course program is told where the chain file is, wherever the machine keeps it.
 TEST(Chain, TheMachineMayKeepTheChainFileOnADriveOfItsOwn) {
+  {
+    Birds birds;
+    const Ending ending = birds.m.run(TO_THE_ANSWER);
+    EXPECT_EQ(ending.environment, (ProgramEnvironment{{"KESTRUNE_CHAIN_FILE", (birds.m.drive('B') / "CBTCHAIN.CAI").string()}}));
+  }
   Birds birds;
   birds.m.machine().config().chainDrive = 'A';
-  ASSERT_TRUE(birds.m.run(TO_THE_ANSWER).started);
+  const Ending ending = birds.m.run(TO_THE_ANSWER);
+  ASSERT_TRUE(ending.started);
+  EXPECT_EQ(ending.environment, (ProgramEnvironment{{"KESTRUNE_CHAIN_FILE", (birds.m.drive('A') / "CBTCHAIN.CAI").string()}}));
   EXPECT_FALSE(birds.chainFileThere());
   const std::string written = readFile(birds.m.drive('A') / "CBTCHAIN.CAI");
   EXPECT_TRUE(written.starts_with("BIRDS.CBT,second, 57, 60,")) << written;

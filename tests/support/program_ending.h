@@ -13,6 +13,7 @@ struct Ending {
   bool waitingForKey = false;                    // the script ran out: the screen is what it waits on
   std::optional<int> status;                     // the program ended with this status
   std::optional<std::filesystem::path> started;  // it started another program
+  ProgramEnvironment environment;                // ... and gave it these variables
 };
 
 // Runs a piece of a program until it waits for a key the script does not have, ends, or starts
@@ -27,6 +28,7 @@ inline Ending runUntilEnding(auto&& body) {
     ending.status = end.status;
   } catch (const ProgramStarted& start) {
     ending.started = start.program;
+    ending.environment = start.environment;
   }
   return ending;
 }

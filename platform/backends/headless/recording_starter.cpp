@@ -5,10 +5,10 @@
 
 namespace ks {
 
-void RecordingStarter::start(const std::filesystem::path& program) {
+void RecordingStarter::start(const std::filesystem::path& program, const ProgramEnvironment& environment) {
   if (!std::filesystem::is_regular_file(program)) throw SystemError(ERR_FILE_NOT_FOUND, program.string());
   starts_.push_back(program);
-  throw ProgramStarted{program};
+  throw ProgramStarted{program, environment};
 }
 
 }  // namespace ks

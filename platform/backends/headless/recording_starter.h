@@ -10,7 +10,7 @@ namespace ks {
 class RecordingStarter : public ProgramStarter {
  public:
   // Throws ProgramStarted: the test sees which program this one handed over to.
-  void start(const std::filesystem::path& program) override;
+  void start(const std::filesystem::path& program, const ProgramEnvironment& environment = {}) override;
   const std::vector<std::filesystem::path>& starts() const { return starts_; }
 
  private:

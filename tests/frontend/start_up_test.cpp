@@ -43,19 +43,19 @@ TEST(StartUp, F9FromTheMenuLeadsToTheOpeningScreenWhoseF9EndsWithRunStateZero) {
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(m.row(r), "") << "row " << r;
 }
 
-// A front end killed while it replaced VARS or vars2 left .VARS.new or .VARS2.new on the program
-// drive: the next start takes them away and reads the old VARS.
+// A front end killed while it replaced VARS or vars2 left its new file on the program drive: the
+// next start takes them away and reads the old VARS.
 TEST(StartUp, TakesAwayTheLeftoversOfAKilledWriteOfItsFiles) {
   FrontEndMachine m;
   const std::filesystem::path a = m.machine().drive('A');
   const std::string vars = m.vars();
-  writeFile(a / ".VARS.new", "1,1,44");
+  writeFile(a / ".VARS.lab3-812-0.new", "1,1,44");
   writeFile(a / ".VARS2.new", "\"B:ABC");
-  writeFile(a / ".CLASS1.new", "kept");
+  writeFile(a / ".CLASS1.lab3-812-0.new", "kept");
   EXPECT_TRUE(m.run("").waitingForKey);
-  EXPECT_FALSE(std::filesystem::exists(a / ".VARS.new"));
+  EXPECT_FALSE(std::filesystem::exists(a / ".VARS.lab3-812-0.new"));
   EXPECT_FALSE(std::filesystem::exists(a / ".VARS2.new"));
-  EXPECT_TRUE(std::filesystem::exists(a / ".CLASS1.new"));
+  EXPECT_TRUE(std::filesystem::exists(a / ".CLASS1.lab3-812-0.new"));
   EXPECT_EQ(m.vars(), vars);
 }
 

@@ -160,6 +160,14 @@ eof
 )");
 }
 
+// A setting written after records the Author leaves out still stands in the saved source.
+TEST(AuthorLesson, ASettingAfterRecordsLeftOutIsKept) {
+  const AuthorLesson lesson = lessonFromSource("frame text\n1|a\ngen\n5|outside\n6|outside\nwidth 40\neof\n");
+  const std::string saved = sourceOf(lesson);
+  EXPECT_EQ(saved, "frame text\n1|a\ngen\neof\nwidth 40\n");
+  EXPECT_EQ(lessonFromSource(saved).width(), 40);
+}
+
 struct AuthorScene : test::InstructorMachine {
   // The course drive B (Enter), then the keys. Each run ends where its keys do, as a run killed
   // there would, so the autosave an earlier run left goes first unless the test is about it.

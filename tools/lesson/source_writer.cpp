@@ -5,6 +5,7 @@
 // a new line takes the column the source gives its numbers.
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 
 #include "tools/lesson/lesson_plan.h"
@@ -85,7 +86,7 @@ class SourceBuilder {
       }
     }
     recordsUpTo(static_cast<long>(plan_.records.size()));
-    settingLinesUpTo(plan_.records.size() + 1);
+    settingLinesUpTo(std::numeric_limits<std::size_t>::max());  // all that are left
     const auto& patches = plan_.settings.indexPatches;
     for (std::size_t i = 0; i < patches.size(); ++i)
       if (i >= patchesWritten_.size() || !patchesWritten_[i]) emit(patchSource(patches[i]) + end_);

@@ -60,7 +60,7 @@ std::optional<char> askDrive(Screens& screens, int row, std::string_view questio
   const int column = screens.settings.messageColumn;
   writeAt(screens, row, column, question);
   screens.pc.console.locate(row + 1, column);
-  write(screens, "Press the drive's letter, or ");
+  write(screens, "Press a drive letter, or ");
   writeIn(screens, screens.brightForeground, ENTER_GLYPH);
   writeIn(screens, screens.settings.foregroundColour, std::string(" for ") + defaultDrive + ":");
   screens.pc.console.locate(row + 2, column);

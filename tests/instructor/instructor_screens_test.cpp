@@ -11,6 +11,7 @@
 #include "screens/prompts.h"
 #include "screens/screen_writing.h"
 #include "platform/error.h"
+#include "tests/instructor/support/instructor_machine.h"
 
 namespace ks {
 namespace {
@@ -90,6 +91,42 @@ TEST(InstructorScreens, PagedTextWrapsLongLinesAndPages) {
   EXPECT_EQ(s.machine.rowTrimmed(4), "  finding 1");
   EXPECT_EQ(s.machine.rowTrimmed(5), "    " + std::string(70, 'x') + " and");
   EXPECT_EQ(s.machine.rowTrimmed(6), "    the end");
+}
+
+// The drive question on each display in use, whichever display VARS names: every line whole on
+// its own row at the message column, the default drive at the end of the second (at 40 columns
+// too, where the line starts at column 3).
+TEST(InstructorScreens, DriveQuestionFitsTheDisplayInUse) {
+  struct Case {
+    std::string_view vars;
+    Adapter inUse;
+    std::vector<std::string> rows;  // rows 5 to 8
+  };
+  const std::string enter = "Press a drive letter, or \x11\xc4\xc4\xd9 for B:";
+  const std::vector<Case> cases = {
+      {test::INSTRUCTOR_VARS, Adapter::Mono,
+       {std::string(21, ' ') + "Which drive holds the course?", std::string(21, ' ') + enter,
+        std::string(21, ' ') + "Or press `Esc' to quit.", ""}},
+      {"2,2,44,28,7,1,1,3,0\r\n\x1a", Adapter::Mono,
+       {std::string(21, ' ') + "Which drive holds the course?", std::string(21, ' ') + enter,
+        std::string(21, ' ') + "Or press `Esc' to quit.", ""}},
+      {"2,2,44,28,7,1,1,3,0\r\n\x1a", Adapter::Colour,
+       {"  Which drive holds the course?", "  " + enter, "  Or press `Esc' to quit.", ""}},
+      {test::INSTRUCTOR_VARS, Adapter::Colour,
+       {"  Which drive holds the course?", "  " + enter, "  Or press `Esc' to quit.", ""}},
+  };
+  for (const Case& c : cases) {
+    test::InstructorMachine m;
+    test::writeFile(m.machine.drive('A') / "VARS", c.vars);
+    m.machine.pc().console.selectAdapter(c.inUse);
+    Screens screens{m.machine.pc()};
+    startInstructorScreens(screens);
+    m.machine.keys("{Enter}");
+    EXPECT_EQ(askDrive(screens, 5, "Which drive holds the course?", 'B'), std::optional<char>('B'));
+    std::vector<std::string> rows;
+    for (int r = 5; r <= 8; ++r) rows.push_back(m.row(r));
+    EXPECT_EQ(rows, c.rows) << c.vars << (c.inUse == Adapter::Colour ? " colour" : " monochrome");
+  }
 }
 
 }  // namespace

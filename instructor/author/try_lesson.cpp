@@ -19,6 +19,7 @@ namespace {
 
 constexpr std::string_view TRY_NAME = TRY_LESSON;
 constexpr int CASE_OPTION = 4;  // set: answers keep their case for the whole lesson
+constexpr std::size_t LESSON_NAME_LENGTH = 8;  // a lesson's name as the hand-over pads it
 
 struct TryEnded {};
 
@@ -37,7 +38,7 @@ HandoverRecord tryHandover(const Author& a) {
   const DisplaySettings& settings = a.settings;
   HandoverRecord record;
   takeDisplaySettings(record, settings);
-  record.lessonPath = std::string(1, a.courseDrive) + ":" + std::string(TRY_NAME) + std::string(8 - TRY_NAME.size(), ' ') + ".CBT";
+  record.lessonPath = std::string(1, a.courseDrive) + ":" + std::string(TRY_NAME) + std::string(LESSON_NAME_LENGTH - TRY_NAME.size(), ' ') + ".CBT";
   record.recordFileName = std::string(1, a.courseDrive) + ":";
   record.screenColumns = screenColumns(a);
   record.driveCount = 2;
@@ -76,11 +77,19 @@ void takeOptions(Presenter& p, const AuthorLesson& lesson) {
   if (isSet(p.loader.option(CASE_OPTION))) p.loader.caseFolding = false;
 }
 
-void runFromRecord(Pc& pc, const AuthorLesson& lesson, long record) {
+// The lesson runs from the try's own file, but its messages and summary name the lesson.
+void nameTheLesson(Presenter& p, const std::string& lessonName) {
+  if (lessonName.empty()) return;
+  p.names.lessonBaseName = lessonName;
+  if (p.names.lessonBaseName.size() < LESSON_NAME_LENGTH) p.names.lessonBaseName.resize(LESSON_NAME_LENGTH, ' ');
+}
+
+void runFromRecord(Pc& pc, const Author& a, long record) {
   Presenter p(pc);
   try {
     startUp(p);
-    takeOptions(p, lesson);
+    nameTheLesson(p, a.lessonName);
+    takeOptions(p, a.lesson);
     p.loader.recordPointer = record - 1;
     frameCycle(p);
   } catch (const SystemError& error) {
@@ -103,7 +112,7 @@ void tryLesson(Author& a, int frame) {
   Pc& pc = a.pc;
   Pc tryPc{pc.config, pc.console, pc.keyboard, pc.clock, pc.speaker, pc.dos, pc.bios, starter, pc.serial, pc.random};
   try {
-    runFromRecord(tryPc, a.lesson, frameRecord(a.lesson, static_cast<std::size_t>(frame)));
+    runFromRecord(tryPc, a, frameRecord(a.lesson, static_cast<std::size_t>(frame)));
   } catch (const TryEnded&) {
   } catch (const ProgramEnd&) {
   }

@@ -305,6 +305,8 @@ TEST(Author, TriesTheLessonFromAFrameInThePresenter) {
   EXPECT_EQ(s.row(1), std::string(20, ' ') + "Which capital?nce?") << s.screen();
   s.open("{Enter}{Down}{Enter}Which capital?{F10}TParis{Enter}{Enter}");
   EXPECT_TRUE(s.shows("Number Correct  =   1")) << s.screen();
+  // The summary names the lesson tried, not the file the try runs from.
+  EXPECT_EQ(s.row(5), std::string(34, ' ') + "INTRO") << s.screen();
   // The try over, the frame tried is back in the editor; leaving it shows the list.
   s.open("{Enter}{Down}{Enter}Which capital?{F10}TParis{Enter}{Enter}{Enter}");
   EXPECT_EQ(s.row(1), std::string(20, ' ') + "Which capital?nce?") << s.screen();

@@ -17,6 +17,15 @@ std::string recordNote(long record, std::string_view what) {
   return "record " + std::to_string(record) + ": " + std::string(what) + " left out";
 }
 
+// The option a header of the number form carries, as a line of the option block.
+RecordStatement asOption(const RecordStatement& header) {
+  RecordStatement option = header;
+  option.form = RecordForm::Line;
+  option.numbered = false;
+  option.layout = {};
+  return option;
+}
+
 // Reads the plan's records in file order into frames; whatever has no place in them becomes a
 // note, so that the instructor knows before saving what the saved lesson will lack.
 class FrameReader {
@@ -38,9 +47,14 @@ class FrameReader {
       case RecordForm::FrameHeader: return startFrame(record, number);
       case RecordForm::OptionsHeader:
         block_ = Block::Options;
+        lesson_.optionsEndAtGen = false;
         lesson_.optionsLayout.before += record.layout.before;
-        if (record.numbered) lesson_.options.push_back(asOption(record));
-        else lesson_.optionsLayout = record.layout;
+        if (record.numbered) {
+          lesson_.options.push_back(asOption(record));
+          lesson_.optionsHeaderRead = record;
+        } else {
+          lesson_.optionsLayout = record.layout;
+        }
         return;
       case RecordForm::Line: return line(record, number);
       case RecordForm::EndOfBlock: return endBlock(record);
@@ -71,19 +85,12 @@ class FrameReader {
       lesson_.frames.back().endsAtGen = true;
       lesson_.frames.back().endLayout = record.layout;
     } else if (block_ == Block::Options) {
+      lesson_.optionsEndAtGen = true;
       lesson_.optionsEndLayout = record.layout;
     }
     block_ = Block::None;
   }
 
-  // The option in a header of the number form is written as a line of a plain option block.
-  static RecordStatement asOption(const RecordStatement& header) {
-    RecordStatement option = header;
-    option.form = RecordForm::Line;
-    option.numbered = false;
-    option.layout = {};
-    return option;
-  }
 
   void startFrame(const RecordStatement& record, long number) {
     block_ = Block::Frame;
@@ -97,7 +104,9 @@ class FrameReader {
       frame.labelRead = label->second;
       labels_.erase(label);
     }
-    if (record.numbered) frame.setLine(record.number, record.text);
+    if (!record.numbered) return;
+    frame.setLine(record.number, record.text);
+    frame.lineOrder.push_back(record.number);
   }
 
   void line(const RecordStatement& record, long number) {
@@ -112,8 +121,12 @@ class FrameReader {
     const bool again = frame.lines.contains(record.number);
     if (again) lesson_.notes.push_back(recordNote(number, "line " + std::to_string(record.number) + " given before; the text before"));
     frame.setLine(record.number, record.text);
-    if (!again) frame.linesRead[record.number] = record;
-    else frame.linesRead.erase(record.number);
+    if (again) {
+      frame.linesRead.erase(record.number);
+      return;
+    }
+    frame.linesRead[record.number] = record;
+    frame.lineOrder.push_back(record.number);
   }
 
   const lesson::LessonPlan& plan_;
@@ -159,6 +172,7 @@ void AuthorFrame::forgetSource() {
   labelRead.reset();
   headerRead.reset();
   linesRead.clear();
+  lineOrder.clear();
   endLayout = {};
   endsAtGen = true;
 }
@@ -258,6 +272,44 @@ RecordStatement lineFor(const AuthorLesson& lesson, const AuthorFrame& frame, in
   return fresh;
 }
 
+// The frame's lines in the order the source gave them; a line the source did not have goes
+// before the first of them with a higher number (all in number order for a frame made here).
+std::vector<int> lineOrderOf(const AuthorFrame& frame) {
+  std::vector<int> added;
+  for (const auto& [number, text] : frame.lines)
+    if (std::find(frame.lineOrder.begin(), frame.lineOrder.end(), number) == frame.lineOrder.end()) added.push_back(number);
+  std::vector<int> order;
+  auto next = added.begin();
+  for (const int number : frame.lineOrder) {
+    if (!frame.lines.contains(number)) continue;
+    for (; next != added.end() && *next < number; ++next) order.push_back(*next);
+    order.push_back(number);
+  }
+  order.insert(order.end(), next, added.end());
+  return order;
+}
+
+// The option block as it was read while its first option is the one its header carried.
+void addOptions(const AuthorLesson& lesson, std::vector<RecordStatement>& records) {
+  if (lesson.options.empty()) return;
+  const std::optional<RecordStatement>& read = lesson.optionsHeaderRead;
+  const RecordStatement& first = lesson.options.front();
+  auto options = lesson.options.begin();
+  if (read && first.number == read->number && first.text == read->text && first.terminated == read->terminated) {
+    records.push_back(*read);
+    ++options;
+  } else {
+    RecordStatement header = statement(RecordForm::OptionsHeader);
+    header.layout = lesson.optionsLayout;
+    records.push_back(header);
+  }
+  records.insert(records.end(), options, lesson.options.end());
+  if (!lesson.optionsEndAtGen) return;
+  RecordStatement end = statement(RecordForm::EndOfBlock);
+  end.layout = lesson.optionsEndLayout;
+  records.push_back(end);
+}
+
 void addFrame(const AuthorLesson& lesson, const AuthorFrame& frame, lesson::LessonPlan& plan, std::vector<long>* headers) {
   std::vector<RecordStatement>& records = plan.records;
   RecordStatement header = headerFor(frame);
@@ -273,8 +325,8 @@ void addFrame(const AuthorLesson& lesson, const AuthorFrame& frame, lesson::Less
   }
   records.push_back(header);
   if (headers) headers->push_back(static_cast<long>(records.size()));
-  for (const auto& [number, text] : frame.lines)
-    if (number != headerLine) records.push_back(lineFor(lesson, frame, number, text));
+  for (const int number : lineOrderOf(frame))
+    if (number != headerLine) records.push_back(lineFor(lesson, frame, number, frame.line(number)));
   if (!frame.endsAtGen) return;
   RecordStatement end = statement(RecordForm::EndOfBlock);
   end.layout = frame.endLayout;
@@ -292,15 +344,7 @@ lesson::LessonPlan planOf(const AuthorLesson& lesson, std::vector<long>* headers
     registration.layout = lesson.registrationLayout;
     records.push_back(registration);
   }
-  if (!lesson.options.empty()) {
-    RecordStatement header = statement(RecordForm::OptionsHeader);
-    header.layout = lesson.optionsLayout;
-    records.push_back(header);
-    records.insert(records.end(), lesson.options.begin(), lesson.options.end());
-    RecordStatement end = statement(RecordForm::EndOfBlock);
-    end.layout = lesson.optionsEndLayout;
-    records.push_back(end);
-  }
+  addOptions(lesson, records);
   for (const AuthorFrame& frame : lesson.frames) addFrame(lesson, frame, plan, headers);
   RecordStatement end = statement(RecordForm::EndOfLesson);
   end.layout = lesson.endLayout;

@@ -28,10 +28,12 @@ struct AuthorFrame {
   // How the frame stood in the source it was read from, so that a save keeps the comments and
   // the layout of what did not change: the statements as they were read (a frame made in the
   // Author has none). A frame of another writer may carry a line in its header and end at the
-  // next header instead of at "gen".
+  // next header instead of at "gen", and give its lines in any order (kept in `lineOrder`, the
+  // line numbers as the source gave them; a line new since goes among them by its number).
   std::optional<lesson::LabelStatement> labelRead;
   std::optional<lesson::RecordStatement> headerRead;
   std::map<int, lesson::RecordStatement> linesRead;
+  std::vector<int> lineOrder;
   lesson::SourceLayout endLayout;
   bool endsAtGen = true;
 
@@ -50,9 +52,13 @@ struct AuthorLesson {
   // What the source held that the Author does not keep (it is left out when the lesson is saved).
   std::vector<std::string> notes;
   // The source's own layout (see AuthorFrame): its settings, the registration record, the option
-  // block's header and end, the end of the lesson and what follows it.
+  // block's header and end, the end of the lesson and what follows it. An option block whose
+  // header carried its first option (the number form) is written so again while that option
+  // is the same; one ended by the next header instead of "gen" is ended so again.
   lesson::LessonPlan layout;
   lesson::SourceLayout registrationLayout, optionsLayout, optionsEndLayout, endLayout;
+  std::optional<lesson::RecordStatement> optionsHeaderRead;
+  bool optionsEndAtGen = true;
 
   int width() const { return lesson::effectiveWidth(settings.width); }
   int lineLength() const { return width() - 2; }  // the longest line a record holds

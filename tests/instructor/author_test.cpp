@@ -160,6 +160,43 @@ eof
 )");
 }
 
+// Sources in forms the Author does not write itself come back as they stood and compile to the
+// same lesson: an option block whose header carries its first option, one ended by the next
+// header, and frame lines given out of number order.
+TEST(AuthorLesson, OptionBlocksAndLineOrderAreSavedAsWritten) {
+  const std::vector<std::string> sources = {
+      "options 4||Keep case\n  7|two\ngen\nframe text\n1|a\ngen\neof\n",
+      "options 4|x\nframe text\n1|a\ngen\neof\n",
+      "options\n 4|x\nframe text\n1|a\ngen\neof\n",
+      "frame text\n5|five\n1|one\n3|three\ngen\neof\n",
+      "frame question 16|Paris\n 1|Capital?\n29|Right!\n 2|(one word)\ngen\neof\n",
+  };
+  for (const std::string& source : sources) {
+    SCOPED_TRACE(source);
+    const AuthorLesson lesson = lessonFromSource(source);
+    const std::string saved = sourceOf(lesson);
+    EXPECT_TRUE(lesson.notes.empty());
+    EXPECT_EQ(saved, source);
+    EXPECT_EQ(lesson::compile(saved).lesson, lesson::compile(source).lesson);
+  }
+}
+
+// A change to such a frame rewrites only the line it changes; a new line goes before the first
+// line with a higher number, and a removed one leaves the others where they stood.
+TEST(AuthorLesson, AChangeToALineOutOfOrderRewritesOnlyThatLine) {
+  constexpr const char* SOURCE = "options 4|x\n 7|y\ngen\nframe text\n 5|five\n 1|one\n 9|nine\n 3|three\ngen\neof\n";
+  AuthorLesson lesson = lessonFromSource(SOURCE);
+  ASSERT_TRUE(lesson.notes.empty());
+  lesson.frames[0].setLine(1, "ONE");
+  lesson.frames[0].setLine(9, "");
+  lesson.frames[0].setLine(4, "four");
+  EXPECT_EQ(sourceOf(lesson), "options 4|x\n 7|y\ngen\nframe text\n 4|four\n 5|five\n 1|ONE\n 3|three\ngen\neof\n");
+
+  // The option the header carries, changed, is written as a line of a plain block.
+  lesson.options.front().text = "z";
+  EXPECT_EQ(sourceOf(lesson), "options\n 4|z\n 7|y\ngen\nframe text\n 4|four\n 5|five\n 1|ONE\n 3|three\ngen\neof\n");
+}
+
 // A setting written after records the Author leaves out still stands in the saved source.
 TEST(AuthorLesson, ASettingAfterRecordsLeftOutIsKept) {
   const AuthorLesson lesson = lessonFromSource("frame text\n1|a\ngen\n5|outside\n6|outside\nwidth 40\neof\n");

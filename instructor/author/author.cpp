@@ -361,6 +361,17 @@ std::string fitted(std::string text, std::size_t width) {
   return text + std::string(width - text.size(), ' ');
 }
 
+int writeNotice(Author& a, int lastRow, std::string_view notice, int rows, int topRow) {
+  const auto width = static_cast<std::size_t>(screenColumns(a) - 1);
+  const std::vector<std::string> lines = wrappedLines({std::string(notice)}, width);
+  const int first = std::max(topRow, lastRow + 1 - std::max(rows, static_cast<int>(lines.size())));
+  for (int row = first; row <= lastRow; ++row) {
+    const auto k = static_cast<std::size_t>(row - first);
+    writeAt(a, row, 1, fitted(k < lines.size() ? lines[k] : "", width));
+  }
+  return first;
+}
+
 bool saveLesson(Author& a) {
   const std::string source = sourceOf(a.lesson);
   const std::string file = driveName(a, a.lessonName, SOURCE_EXTENSION);

@@ -31,6 +31,10 @@ int runAuthor(Pc& pc);
 
 // The text cut or filled with blanks to a width: one column of a list.
 std::string fitted(std::string text, std::size_t width);
+// A notice wrapped to the screen's width on the rows it needs, the last of them `lastRow`: at
+// least `rows` rows (each cleared first) and none above `topRow`, the rows of a form it covers
+// until the form is drawn again. The first row it took.
+int writeNotice(Author& author, int lastRow, std::string_view notice, int rows, int topRow);
 
 // The lesson's source written as d:NAME.LES: a new file beside the old one (Dos::replaceBytes),
 // renamed over it only when whole. Under the retry prompts; false when the instructor gave up.

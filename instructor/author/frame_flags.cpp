@@ -134,12 +134,13 @@ void editLabel(Author& a, AuthorFrame& frame) {
 // when the instructor says so (the frame may not be written yet).
 void editNext(Author& a, AuthorFrame& frame) {
   const std::size_t room = static_cast<std::size_t>(std::min(a.lesson.lineLength() - 1, screenColumns(a) - 2));
-  const std::optional<std::string> target = askText(a, "The next frame's label (Enter alone: the next in order):", room);
+  const bool wide = screenColumns(a) == 80;
+  const std::optional<std::string> target =
+      askText(a, wide ? "The next frame's label (Enter alone: the next in order):" : "Next frame's label (Enter: in order):", room);
   if (!target || *target == nextTarget(frame)) return;
   if (const std::optional<std::string> problem = targetProblem(a.lesson, *target)) {
     clearRows(a, EDIT_ROW, EDIT_ROW + 3);
-    const std::vector<std::string> lines = wrappedLines({*problem}, static_cast<std::size_t>(screenColumns(a) - 2));
-    for (std::size_t i = 0; i < lines.size() && i < 2; ++i) writeAt(a, EDIT_ROW + static_cast<int>(i), 1, lines[i]);
+    writeNotice(a, EDIT_ROW + 1, *problem, 2, FIRST_ROW);
     if (!confirm(a, EDIT_ROW + 2, "Keep it all the same?")) return;
   }
   setNext(frame, *target, promptFirst(frame));

@@ -145,19 +145,6 @@ void functionKeys(Author& a, const std::array<std::string_view, 10>& labels) {
 
 void clearRow(Author& a, int row) { writeAt(a, row, 1, std::string(static_cast<std::size_t>(screenColumns(a) - 1), ' ')); }
 
-// A notice on its rows, wrapped to the screen's width (a 40-column screen needs two rows for most).
-std::vector<std::string> noticeLines(const Author& a, std::string_view notice) {
-  return wrappedLines({std::string(notice)}, static_cast<std::size_t>(screenColumns(a) - 1));
-}
-
-void writeNotice(Author& a, int row, std::string_view notice, int rows = 1) {
-  const std::vector<std::string> lines = noticeLines(a, notice);
-  for (int k = 0; k < rows; ++k) {
-    clearRow(a, row + k);
-    if (k < static_cast<int>(lines.size())) writeAt(a, row + k, 1, fitted(lines[static_cast<std::size_t>(k)], static_cast<std::size_t>(screenColumns(a) - 1)));
-  }
-}
-
 // How the presenter takes a matching frame's items: the run of key letters, the letters an entry
 // may use, and a key letter set past the end of the run, which counts for nothing.
 std::string matchingSummary(const AuthorFrame& frame) {
@@ -194,8 +181,8 @@ void drawForm(Author& a, const AuthorFrame& frame, const std::vector<FormField>&
     writeAt(a, row, 1, std::string(i == pointer ? 1 : 0, '\x10'));
     writeAt(a, row, 3, fitted(field.name, layout.nameWidth) + " " + fitted(frame.line(field.line), layout.textWidth));
   }
-  if (frame.type == lesson::MATCHING_FRAME) writeNotice(a, EDIT_ROW - 1, matchingSummary(frame));
-  if (!notice.empty()) writeNotice(a, EDIT_ROW, notice, 2);
+  if (frame.type == lesson::MATCHING_FRAME) writeNotice(a, EDIT_ROW - 1, matchingSummary(frame), 1, EDIT_ROW - 1);
+  if (!notice.empty()) writeNotice(a, EDIT_ROW + 1, notice, 2, FIRST_ROW);
   const FieldUse use = fields[static_cast<std::size_t>(pointer)].use;
   functionKeys(a, {"Edit", frame.type == lesson::QUESTION_FRAME ? "Test" : "", use == FieldUse::Tune ? "Play" : "",
                    use == FieldUse::Advanced || use == FieldUse::Target ? "Choose" : "", "", "", "", "", "", "Done"});
@@ -210,10 +197,9 @@ void clearEditRows(Author& a) {
 bool keptDespite(Author& a, const std::optional<std::string>& problem) {
   if (!problem) return true;
   clearEditRows(a);
-  const int rows = std::min<int>(2, static_cast<int>(noticeLines(a, *problem).size()));
-  writeNotice(a, EDIT_ROW - rows, *problem, rows);
+  const int first = writeNotice(a, EDIT_ROW - 1, *problem, 1, FIRST_ROW);
   const bool keep = confirm(a, EDIT_ROW, "Keep it all the same?");
-  clearRow(a, EDIT_ROW - 1);
+  for (int row = first; row < EDIT_ROW; ++row) clearRow(a, row);
   return keep;
 }
 
@@ -277,7 +263,7 @@ std::optional<std::size_t> chooseEntry(Author& a, std::string_view title, const 
     for (int i = pageStart; i <= last && i < pageStart + PAGE_ROWS; ++i)
       writeAt(a, FIRST_ROW + i - pageStart, 1,
               std::string(i == pointer ? "\x10 " : "  ") + fitted(entries[static_cast<std::size_t>(i)], static_cast<std::size_t>(screenColumns(a) - 4)));
-    writeNotice(a, EDIT_ROW, "Enter takes the one pointed at; Esc goes back.", 2);
+    writeNotice(a, EDIT_ROW + 1, "Enter takes the one pointed at; Esc goes back.", 2, EDIT_ROW);
     functionKeys(a, {});
     readAuthorKey(a);
     const int code = a.prompt.keyCode;
@@ -314,7 +300,7 @@ std::string baseName(const std::string& fileName) { return fileName.substr(0, fi
 // A picture, video or course program file of the course drive, written as the Advanced line
 // that runs it.
 std::string chooseAdvanced(Author& a, AuthorFrame& frame, const FormField& field) {
-  writeNotice(a, EDIT_ROW, "G a picture's control file, V a video file, B a course program; Esc:", 2);
+  writeNotice(a, EDIT_ROW + 1, "G a picture's control file, V a video file, B a course program; Esc:", 2, EDIT_ROW);
   const AdvancedKind* kind = nullptr;
   while (!kind) {
     readAuthorKey(a);

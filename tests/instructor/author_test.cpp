@@ -805,5 +805,23 @@ TEST(QuestionForm, ATargetOrFileTheLessonLacksIsSaidBeforeItIsKept) {
   for (const char* target : {"QUIZ", "!intro", "end", "Return", "!"}) EXPECT_EQ(targetProblem(lesson, target), std::nullopt) << target;
 }
 
+// On the 40 columns of the colour display, a problem with a long target takes the rows it needs
+// above the question (three here, where two cut off its end), in the question form and in the
+// flags form alike.
+TEST(Author, ALongProblemTakesTheRowsItNeedsOnFortyColumns) {
+  for (const std::string& form : {std::string(RIGHT_TUNE) + "{Down}{Down}", std::string("{Enter}{Enter}{F2}{Down}")}) {
+    SCOPED_TRACE(form);
+    AuthorScene s;
+    s.machine.pc().console.selectAdapter(Adapter::Colour);
+    writeFile(s.machine.drive('A') / "VARS", "2,2,44,28,7,1,1,3,1\r\n\x1a");
+    writeFile(s.b("INTRO.LES"), TWO_FRAMES);
+    s.open(form + "{Enter}ThereIsNoSuchFrame{Enter}");
+    EXPECT_EQ(s.row(20), "No label thereisnosuchf in the lesson:") << s.screen();
+    EXPECT_EQ(s.row(21), "  the student sees \"Oops!  No");
+    EXPECT_EQ(s.row(22), "  thereisnosuchf found\".");
+    EXPECT_EQ(s.row(23), "  Keep it all the same?");
+  }
+}
+
 }  // namespace
 }  // namespace ks

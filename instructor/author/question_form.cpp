@@ -165,6 +165,12 @@ std::string matchingSummary(const AuthorFrame& frame) {
   return text + ".";
 }
 
+// A matching frame's form keeps the row above its summary for it on a 40-column screen, where
+// the summary may need two.
+int pageRows(const Author& a, const AuthorFrame& frame) {
+  return frame.type == lesson::MATCHING_FRAME && screenColumns(a) < 80 ? PAGE_ROWS - 1 : PAGE_ROWS;
+}
+
 // The form's rows; the keys that act on the field pointed at are offered with it, and what the
 // last key did stands on the edit row until the next one.
 void drawForm(Author& a, const AuthorFrame& frame, const std::vector<FormField>& fields, int pointer, int frameNumber,
@@ -174,14 +180,15 @@ void drawForm(Author& a, const AuthorFrame& frame, const std::vector<FormField>&
   writeIn(a, a.brightForeground, "Frame " + std::to_string(frameNumber) + ", " + std::string(frameKindName(frame.type)) + ": its form");
   setColours(a, a.settings.foregroundColour);
   const FormLayout layout = formLayout(a);
-  const int pageStart = pointer / PAGE_ROWS * PAGE_ROWS;
-  for (int i = pageStart; i < static_cast<int>(fields.size()) && i < pageStart + PAGE_ROWS; ++i) {
+  const int rows = pageRows(a, frame);
+  const int pageStart = pointer / rows * rows;
+  for (int i = pageStart; i < static_cast<int>(fields.size()) && i < pageStart + rows; ++i) {
     const FormField& field = fields[static_cast<std::size_t>(i)];
     const int row = FIRST_ROW + i - pageStart;
     writeAt(a, row, 1, std::string(i == pointer ? 1 : 0, '\x10'));
     writeAt(a, row, 3, fitted(field.name, layout.nameWidth) + " " + fitted(frame.line(field.line), layout.textWidth));
   }
-  if (frame.type == lesson::MATCHING_FRAME) writeNotice(a, EDIT_ROW - 1, matchingSummary(frame), 1, EDIT_ROW - 1);
+  if (frame.type == lesson::MATCHING_FRAME) writeNotice(a, EDIT_ROW - 1, matchingSummary(frame), 1, FIRST_ROW + rows);
   if (!notice.empty()) writeNotice(a, EDIT_ROW + 1, notice, 2, FIRST_ROW);
   const FieldUse use = fields[static_cast<std::size_t>(pointer)].use;
   functionKeys(a, {"Edit", frame.type == lesson::QUESTION_FRAME ? "Test" : "", use == FieldUse::Tune ? "Play" : "",
@@ -416,8 +423,8 @@ void editForm(Author& a, AuthorFrame& frame) {
     else if (a.prompt.fkey == 4 && field.use == FieldUse::Advanced) notice = chooseAdvanced(a, frame, field);
     else if (extended && code == scan::UP) pointer = std::max(0, pointer - 1);
     else if (extended && code == scan::DOWN) pointer = std::min(last, pointer + 1);
-    else if (extended && code == scan::PAGE_UP) pointer = std::max(0, pointer - PAGE_ROWS);
-    else if (extended && code == scan::PAGE_DOWN) pointer = std::min(last, pointer + PAGE_ROWS);
+    else if (extended && code == scan::PAGE_UP) pointer = std::max(0, pointer - pageRows(a, frame));
+    else if (extended && code == scan::PAGE_DOWN) pointer = std::min(last, pointer + pageRows(a, frame));
     else if (code == key::ENTER || a.prompt.fkey == 1) editField(a, frame, field);
     else if (a.prompt.fkey == 2 && frame.type == lesson::QUESTION_FRAME) testAnswer(a, frame);
     else if (a.prompt.fkey == 10 || code == key::ESC) return;

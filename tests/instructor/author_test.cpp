@@ -687,6 +687,13 @@ TEST(QuestionForm, AMatchingFormSaysHowTheItemsAreTaken) {
   EXPECT_EQ(s.row(22), "2 items, key c a, letters a to d; item 4 after a gap does not count");
   s.open("{Enter}{F9}{Down}{Down}{Enter}b{Enter}");
   EXPECT_EQ(s.row(22), "4 items, key c a b d, letters a to f.") << s.screen();
+  // On 40 columns the summary takes the row above it when it needs it; the fields stop short of it.
+  s.machine.pc().console.selectAdapter(Adapter::Colour);
+  writeFile(s.machine.drive('A') / "VARS", "2,2,44,28,7,1,1,3,1\r\n\x1a");
+  s.open("{Enter}{F9}");
+  EXPECT_EQ(s.row(21), "2 items, key c a, letters a to d; item") << s.screen();
+  EXPECT_EQ(s.row(22), "  4 after a gap does not count");
+  EXPECT_EQ(s.row(20), "  Right: text 2");
 }
 
 // The tester says what the presenter does with the same answer to the same frame: the right

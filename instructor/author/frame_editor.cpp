@@ -1,7 +1,8 @@
 // The frame editor: the frame's screen rows at the columns where the presenter shows them, in
 // the colours of the display settings, typed in place; what is typed on row 5 is line 5. An
 // answer frame's highlight marks are shown a feedback block at a time, as the student sees the
-// frame after that answer, and marked or taken away row by row.
+// frame after that answer, and marked or taken away row by row. A matching frame's item prompt
+// and an answer frame's field stand where the student finds them.
 #include <algorithm>
 #include <array>
 
@@ -12,6 +13,8 @@
 #include "platform/keyboard.h"
 #include "presenter/core/frame_display.h"
 #include "presenter/questions/feedback_block.h"
+#include "presenter/questions/judges.h"
+#include "presenter/questions/question_lines.h"
 #include "screens/keys.h"
 #include "screens/number_input.h"
 #include "screens/screen_writing.h"
@@ -64,23 +67,6 @@ TextColours textColours(const Author& a) {
   return {a.settings.foregroundColour, a.settings.backgroundColour, a.brightForeground};
 }
 
-// An answer frame's field where the presenter puts it when it asks, in its colours (frame line
-// 111). A field on one of the frame's own rows would cover the text being typed there: only a
-// field on a row of its own is drawn.
-void drawAnswerField(Author& a, const AuthorFrame& frame, const EditorLayout& layout) {
-  if (frame.type == lesson::TEXT_FRAME) return;
-  AnswerField field;
-  field.colMax = field.lenMax = a.lesson.lineLength();
-  readFieldAttributes(field, frame.line(FIELD_ATTRIBUTES_LINE), a.lesson.width(), textColours(a));
-  if (field.fieldRow <= displayRows(frame.type)) return;
-  const int column = layout.left - 1 + field.fieldCol;
-  const int length = std::min(field.fieldLen, layout.screenColumns - column);
-  if (length <= 0) return;
-  setColours(a, field.fieldForeground, field.fieldBackground);
-  writeAt(a, field.fieldRow, column, std::string(static_cast<std::size_t>(length), ' '));
-  normalColours(a);
-}
-
 // The mark of a row (from 0) in the block shown, as the presenter reads the block's list.
 std::optional<char> rowMark(const AuthorFrame& frame, const EditorState& state, int r) {
   if (state.shownBlock < 0) return std::nullopt;
@@ -89,6 +75,37 @@ std::optional<char> rowMark(const AuthorFrame& frame, const EditorState& state, 
   const auto found = marks.find(r + 1);
   if (found == marks.end()) return std::nullopt;
   return found->second;
+}
+
+// An answer frame's field where the presenter puts it when it asks (frame line 111).
+std::optional<AnswerField> answerFieldOf(const Author& a, const AuthorFrame& frame) {
+  if (frame.type == lesson::TEXT_FRAME) return std::nullopt;
+  AnswerField field;
+  field.colMax = field.lenMax = a.lesson.lineLength();
+  readFieldAttributes(field, frame.line(FIELD_ATTRIBUTES_LINE), a.lesson.width(), textColours(a));
+  return field;
+}
+
+// The field in its colours, empty, as the student finds it. A field on one of the frame's own
+// rows covers the text there as it does for the student, except on the row the cursor is on:
+// there the text under it shows in the field's colours, so that what is typed is seen.
+void drawAnswerField(Author& a, const AuthorFrame& frame, const EditorLayout& layout, const EditorState& state) {
+  const std::optional<AnswerField> field = answerFieldOf(a, frame);
+  if (!field) return;
+  const int column = layout.left - 1 + field->fieldCol;
+  const int length = std::min(field->fieldLen, layout.screenColumns - column + 1);
+  if (length <= 0) return;
+  std::string cells(static_cast<std::size_t>(length), ' ');
+  if (field->fieldRow == state.row + 1) {
+    const std::string& text = state.rows[static_cast<std::size_t>(state.row)];
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const std::size_t at = static_cast<std::size_t>(column - layout.left) + i;
+      if (at < text.size()) cells[i] = text[at];
+    }
+  }
+  setColours(a, field->fieldForeground, field->fieldBackground);
+  writeAt(a, field->fieldRow, column, cells);
+  normalColours(a);
 }
 
 // A row as the presenter writes it, padded to the record's line, in the colours of its mark.
@@ -104,6 +121,15 @@ void drawRow(Author& a, const AuthorFrame& frame, const EditorLayout& layout, co
   // A line longer than the lesson's width holds (after a change of width) is marked in the margin.
   const bool tooLong = frame.line(r + 1).size() > static_cast<std::size_t>(a.lesson.lineLength());
   writeAt(a, r + 1, layout.left - 1, tooLong ? "!" : " ");
+  if (const std::optional<AnswerField> field = answerFieldOf(a, frame); field && field->fieldRow == r + 1)
+    drawAnswerField(a, frame, layout, state);
+}
+
+// A matching frame's item prompt, as the student first sees it: the first item. After an
+// answer (a block's marks shown) the presenter has taken it away.
+void drawMatchingPrompt(Author& a, const AuthorFrame& frame, const EditorState& state) {
+  if (frame.type != lesson::MATCHING_FRAME || state.shownBlock >= 0) return;
+  writeAt(a, MATCHING_PROMPT_ROW, a.settings.messageColumn, matchingPromptText(frame.line(RANKING_LINE), 1));
 }
 
 void drawLabels(Author& a, const EditorLayout& layout, const EditorState& state) {
@@ -153,7 +179,8 @@ void drawEditor(Author& a, const AuthorFrame& frame, const EditorLayout& layout,
   normalColours(a);
   clearScreen(a);
   for (int r = 0; r < static_cast<int>(state.rows.size()); ++r) drawRow(a, frame, layout, state, r);
-  drawAnswerField(a, frame, layout);
+  drawMatchingPrompt(a, frame, state);
+  drawAnswerField(a, frame, layout, state);
   drawMarkRows(a, frame, layout, state);
   drawLabels(a, layout, state);
 }
@@ -259,6 +286,7 @@ void editFrame(Author& a, AuthorFrame& frame) {
     placeCursor(a, layout, state);
     const std::string key = waitAuthorKey(a);
     console.showCursor(false);
+    const int rowBefore = state.row;
     const bool extended = key.size() == 2 && key[0] == '\0';
     const int code = key.empty() ? 0 : static_cast<unsigned char>(key.back());
     if ((extended && code == scan::F10) || (!extended && code == key::ESC)) break;
@@ -304,6 +332,11 @@ void editFrame(Author& a, AuthorFrame& frame) {
       drawRow(a, frame, layout, state, state.row);
     } else {
       beep(a);
+    }
+    // A field on the row left covers its text again; on the row come to, it shows it.
+    if (state.row != rowBefore) {
+      drawRow(a, frame, layout, state, rowBefore);
+      drawRow(a, frame, layout, state, state.row);
     }
     drawMarkRows(a, frame, layout, state);
   }

@@ -29,6 +29,8 @@ std::string matchingKeyOf(std::span<const std::string> keyLines);
 char highestLetterOf(std::string_view line, int itemCount);
 // Matching frames: the prompt on row 14 that names the item the next letter answers.
 void matchingItemPrompt(Presenter& p);
+// Its text for the item numbered, from line 23 (set: the frame ranks its items).
+std::string matchingPromptText(std::string_view rankingLine, int item);
 
 void judgeQuestion(Presenter& p);   // frame type 1
 void judgeTrueFalse(Presenter& p);  // frame type 2

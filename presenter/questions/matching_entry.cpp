@@ -35,11 +35,15 @@ void prepareMatching(Presenter& p) {
   question.itemCount = static_cast<int>(question.matchingKey.size());
 }
 
-void matchingItemPrompt(Presenter& p) {
-  const std::string& ranking = p.shownSlot().line(RANKING_LINE);
+std::string matchingPromptText(std::string_view rankingLine, int item) {
   const std::string_view words =
-      ranking.empty() || ranking == " " ? "Which letter matches Item # " : "Enter the letter which ranks # ";
-  writeAt(p, MATCHING_PROMPT_ROW, p.handover.messageColumn, std::string(words) + printNumber(p.question.itemsDone + 1));
+      rankingLine.empty() || rankingLine == " " ? "Which letter matches Item # " : "Enter the letter which ranks # ";
+  return std::string(words) + printNumber(item);
+}
+
+void matchingItemPrompt(Presenter& p) {
+  writeAt(p, MATCHING_PROMPT_ROW, p.handover.messageColumn,
+          matchingPromptText(p.shownSlot().line(RANKING_LINE), p.question.itemsDone + 1));
 }
 
 }  // namespace ks

@@ -449,6 +449,58 @@ TEST(Author, TheMarkKeyWritesTheRowIntoTheHighlightList) {
   EXPECT_EQ(s.source("INTRO.LES"), expected);
 }
 
+// Every cell of a screen row, 80 columns.
+CellsOfRow screenRow(const AuthorScene& s, int row) {
+  CellsOfRow cells{s.machine.text(row, 1, 80), {}};
+  for (int c = 1; c <= 80; ++c) cells.attributes.push_back(s.machine.attribute(row, c));
+  return cells;
+}
+
+// A matching frame's twelve rows, its item prompt below them and its answer field, cell for
+// cell as the presenter shows them when it asks for the first item; after an answer (a block's
+// marks shown) the prompt is gone, as it is for the student.
+TEST(Author, TheEditorShowsAMatchingFramesPromptAsThePresenterDoes) {
+  AuthorScene s;
+  writeFile(s.b("INTRO.LES"), "width 40\nframe matching\n 1|Match the capitals:\n 2|1 France   a Rome\n 3|2 Italy    b Paris\n"
+                              "12|Last row\n16|b\n17|a\n111|hlt 2\neof\n");
+  s.videoTable();
+  s.open("{Enter}{Enter}");
+  EXPECT_EQ(s.row(14), std::string(21, ' ') + "Which letter matches Item #  1") << s.screen();
+  std::vector<CellsOfRow> editor;
+  for (int row = 1; row <= 16; ++row) editor.push_back(screenRow(s, row));
+  s.open("{Enter}{Enter}{F5}");
+  for (int row = 1; row <= 16; ++row) EXPECT_EQ(editor[static_cast<std::size_t>(row - 1)], screenRow(s, row)) << "row " << row << "\n" << s.screen();
+
+  s.open("{Enter}{Enter}{F3}");
+  EXPECT_EQ(s.row(14), "") << s.screen();
+}
+
+// A field on one of the frame's rows covers the text there, as the student sees it, but not on
+// the row the cursor is on: there the text under it shows in the field's colours and is typed
+// on as anywhere else.
+TEST(Author, AFieldOnAFrameRowCoversItExceptWhereTheCursorIs) {
+  AuthorScene s;
+  writeFile(s.b("INTRO.LES"), replaced(MARKED, "111|hlt 2", "111|row 2 col 6 len 10 hlt 2"));
+  s.videoTable();
+  s.open("{Enter}{Enter}");
+  const CellsOfRow covered = lessonLine(s, 2);
+  EXPECT_EQ(covered.text, fitted("Think          ght sky.", 38)) << s.screen();
+  std::vector<std::uint8_t> attributes(38, 0x07);
+  std::fill_n(attributes.begin() + 5, 10, 0x70);
+  EXPECT_EQ(covered.attributes, attributes);
+  s.open("{Enter}{Enter}{F5}");
+  EXPECT_EQ(lessonLine(s, 2), covered) << s.screen();
+
+  s.open("{Enter}{Enter}{Down}{Right}{Right}{Right}{Right}{Right}{Right}X");
+  const CellsOfRow typed = lessonLine(s, 2);
+  EXPECT_EQ(typed.text, fitted("Think Xf the night sky.", 38)) << s.screen();
+  EXPECT_EQ(typed.attributes, attributes);
+  s.open("{Enter}{Enter}{Down}{Right}{Right}{Right}{Right}{Right}{Right}X{Down}");
+  EXPECT_EQ(lessonLine(s, 2).text, fitted("Think          ght sky.", 38)) << s.screen();
+  s.open("{Enter}{Enter}{Down}{Right}{Right}{Right}{Right}{Right}{Right}X{Enter}{F10}{F7}");
+  EXPECT_NE(s.source("INTRO.LES").find("    2|Think Xf the night sky.\n"), std::string::npos) << s.source("INTRO.LES");
+}
+
 // The lists the mark key writes, read back with the presenter's own reading of a list.
 TEST(FrameMarks, AMarkedRowIsReadByThePresenterAsMarked) {
   const struct {

@@ -147,6 +147,13 @@ void FileReplacement::abandon() {
   fd_ = -1;
 }
 
+void FileReplacement::replaceWhole(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                                   bool durable) {
+  FileReplacement replacement(target);
+  replacement.write(bytes);
+  replacement.commit(durable);
+}
+
 void FileReplacement::write(std::span<const std::uint8_t> bytes) {
   if (fd_ < 0) raiseOsError(EBADF, true, target_);
   if (const int error = writeWhole(fd_, {reinterpret_cast<const char*>(bytes.data()), bytes.size()})) {

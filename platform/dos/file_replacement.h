@@ -41,6 +41,10 @@ class FileReplacement {
   void commit(bool durable = true);
   void abandon();  // the new file goes; the old one stays
 
+  // The whole of it in one call: a new file holding bytes, committed over target.
+  static void replaceWhole(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                           bool durable = true);
+
   // Takes away what writers of target that were killed before they were done left beside it, in
   // any spelling of its name; a new file being written now (its writer holds it) stays, and so
   // does anything that is not a plain file. Raises nothing: a folder that cannot be read or

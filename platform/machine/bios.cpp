@@ -69,9 +69,7 @@ void Bios::save() const {
   if (file_.empty()) return;
   std::vector<std::uint8_t> bytes(area_.begin(), area_.end());
   bytes.insert(bytes.end(), crt_.begin(), crt_.end());
-  FileReplacement replacement(file_);
-  replacement.write(bytes);
-  replacement.commit(false);
+  FileReplacement::replaceWhole(file_, bytes, false);
 }
 
 }  // namespace ks

@@ -24,9 +24,7 @@ std::string readScript(const std::filesystem::path& path) {
 // The old demo is replaced only by a whole new one.
 void writeDemo(const std::filesystem::path& path, const std::string& bytes) {
   try {
-    ks::FileReplacement replacement(path);
-    replacement.write({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-    replacement.commit();
+    ks::FileReplacement::replaceWhole(path, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
   } catch (const ks::SystemError& error) {
     throw ks::demo::DemoRecordingError("cannot write " + path.string() + ": " + error.what());
   }

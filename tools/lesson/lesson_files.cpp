@@ -51,9 +51,7 @@ void checkLength(std::string_view part, std::size_t most, std::string_view what,
 // A new file of this writer's own beside the target, renamed over it once it is complete.
 void replaceFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   try {
-    FileReplacement replacement(path);
-    replacement.write(bytes);
-    replacement.commit();
+    FileReplacement::replaceWhole(path, bytes);
   } catch (const SystemError& error) {
     throw LessonFileError("cannot write " + path.string() + ": " + error.what());
   }

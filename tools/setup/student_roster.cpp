@@ -107,9 +107,7 @@ void writeRecordFile(const fs::path& roster, const fs::path& recordFile) {
     }
   }
   try {
-    FileReplacement replacement(recordFile);
-    replacement.write(bytes);
-    replacement.commit();
+    FileReplacement::replaceWhole(recordFile, bytes);
   } catch (const SystemError& error) {
     throw std::runtime_error("cannot write " + recordFile.string() + ": " + error.what());
   }

@@ -43,9 +43,13 @@ std::optional<Options> parse(int argc, char** argv) {
   return options;
 }
 
-// The word the program that started the monitor waits for.
+// The word the program that started the monitor waits for; started by hand, what went wrong is
+// said on the terminal.
 void tell(int fd, const std::string& word) {
-  if (fd < 0) return;
+  if (fd < 0) {
+    if (word != "ok") std::cerr << "ks-monitor: " << ks::escapeControls(word) << '\n';
+    return;
+  }
   [[maybe_unused]] const ssize_t written = ::write(fd, word.data(), word.size());
   ::close(fd);
 }

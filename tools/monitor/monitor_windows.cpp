@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -152,7 +153,21 @@ Placement placePicture(int windowWidth, int windowHeight, int pictureWidth, int 
 
 MonitorWindows::MonitorWindows() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(sdlError("no desktop"));
+  // SDL would otherwise go on without a desktop in its offscreen driver, with windows nobody
+  // sees; those drivers are taken only when SDL_VIDEODRIVER asks for them (the tests do).
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool askedFor = asked && *asked;
+  if (!askedFor && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    throw std::runtime_error(std::string(NO_DESKTOP) + " to show the windows on: neither DISPLAY nor WAYLAND_DISPLAY is set");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(sdlError(std::string(NO_DESKTOP)));
+  const std::string chosen = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!askedFor && (chosen == "offscreen" || chosen == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    std::string named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+      if (const char* value = std::getenv(variable)) named += std::string(named.empty() ? "" : ", ") + variable + "=" + value;
+    throw std::runtime_error(std::string(NO_DESKTOP) + " to show the windows on: the desktop of " + named + " cannot be reached");
+  }
   // Where the desktop takes a window's pixels as they are (X11 through shared memory), they
   // go to it so, not through a renderer SDL would otherwise put between; elsewhere SDL's choice.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";

@@ -1,11 +1,11 @@
 #include "platform/backends/terminal/screen_host.h"
 
 #include <poll.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <iostream>
 #include <string_view>
-#include <thread>
 
 #include "platform/backends/terminal/terminal_capabilities.h"
 #include "platform/escape_controls.h"
@@ -47,7 +47,40 @@ GraphicsLook graphicsLookOf(const MachineConfig& config, TerminalSession& sessio
   return look;
 }
 
+// In the windows no terminal session catches the signals that ask a program to end: these do,
+// so that Ctrl-C in the terminal the program was started from, SIGTERM or SIGHUP end it as an
+// interrupted program ends, at its next wait. A second one ends it at once.
+volatile sig_atomic_t windowInterrupt = 0;
+
+void onWindowInterrupt(int signal) {
+  if (windowInterrupt != 0) {
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+    return;
+  }
+  windowInterrupt = signal;
+}
+
+constexpr int WINDOW_END_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+
 }  // namespace
+
+struct ScreenHost::WindowSignals {
+  struct sigaction previous[std::size(WINDOW_END_SIGNALS)]{};
+  WindowSignals() {
+    windowInterrupt = 0;
+    struct sigaction action {};
+    action.sa_handler = onWindowInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a wait is broken, and looks at the flag
+    for (std::size_t i = 0; i < std::size(WINDOW_END_SIGNALS); ++i) ::sigaction(WINDOW_END_SIGNALS[i], &action, &previous[i]);
+  }
+  ~WindowSignals() {
+    for (std::size_t i = 0; i < std::size(WINDOW_END_SIGNALS); ++i) ::sigaction(WINDOW_END_SIGNALS[i], &previous[i], nullptr);
+  }
+  WindowSignals(const WindowSignals&) = delete;
+  WindowSignals& operator=(const WindowSignals&) = delete;
+};
 
 struct ScreenHost::TerminalParts {
   TerminalSession session;
@@ -67,7 +100,14 @@ ScreenHost::ScreenHost(const Console& console, const MachineConfig& config) : co
     try {
       window_ = std::make_unique<WindowScreen>(console, config);
       windowKeys_ = std::make_unique<WindowKeyboard>(*window_);
+      windowSignals_ = std::make_unique<WindowSignals>();
+      window_->setInterruptCheck([this] { checkInterrupt(); });
       return;
+    } catch (const monitor::NoDesktop& e) {
+      // Asked for windows where there can be none: said on the shell's screen, and the program
+      // ends, rather than a terminal nobody asked for or windows nobody sees.
+      throw std::runtime_error(escapeControls(e.what()) +
+                               ".\nStart the program from a desktop, or show the displays in the terminal (screen = terminal).");
     } catch (const monitor::MonitorUnavailable& e) {
       std::cerr << escapeControls(e.what()) << "; going on in the terminal\n";
     }
@@ -84,6 +124,7 @@ void ScreenHost::takeTerminal() { terminal_ = std::make_unique<TerminalParts>(co
 void ScreenHost::fallBack(const std::string& why) {
   window_.reset();
   windowKeys_.reset();
+  windowSignals_.reset();
   try {
     takeTerminal();
   } catch (const std::runtime_error&) {
@@ -92,12 +133,18 @@ void ScreenHost::fallBack(const std::string& why) {
   terminal_->display.invalidate();
 }
 
+int ScreenHost::interruptSignal() const {
+  if (terminal_) return terminal_->session.signals().interruptSignal();
+  return windowSignals_ ? windowInterrupt : 0;
+}
+
 void ScreenHost::checkInterrupt() {
-  if (terminal_ && terminal_->session.signals().interruptSignal() != 0) throw ProgramInterrupted{};
+  if (interruptSignal() != 0) throw ProgramInterrupted{};
 }
 
 void ScreenHost::present() {
   if (window_) {
+    checkInterrupt();
     try {
       window_->present();
       return;
@@ -123,7 +170,9 @@ void ScreenHost::sleep(std::chrono::milliseconds duration) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return;
     if (!terminal_) {
-      std::this_thread::sleep_for(left);
+      // A signal breaks the pause (poll does not restart).
+      checkInterrupt();
+      ::poll(nullptr, 0, static_cast<int>(left.count()));
       continue;
     }
     // In the terminal a pause sleeps on the signals' wake-up pipe: an interrupt ends it at once,

@@ -36,6 +36,9 @@ class ScreenHost : public Keyboard {
   bool inWindow() const { return window_ != nullptr; }
   // The terminal's session, when the program is in the terminal.
   TerminalSession* session();
+  // The signal that asked the program to end (SIGINT, SIGTERM, SIGHUP), in the terminal or in
+  // the windows, or 0.
+  int interruptSignal() const;
 
   void present();
   void presentIfChanged();
@@ -57,6 +60,7 @@ class ScreenHost : public Keyboard {
 
  private:
   struct TerminalParts;
+  struct WindowSignals;
   void takeTerminal();
   void fallBack(const std::string& why);
   void checkInterrupt();
@@ -65,6 +69,7 @@ class ScreenHost : public Keyboard {
   const MachineConfig& config_;
   std::unique_ptr<WindowScreen> window_;
   std::unique_ptr<WindowKeyboard> windowKeys_;
+  std::unique_ptr<WindowSignals> windowSignals_;
   std::unique_ptr<TerminalParts> terminal_;
 };
 

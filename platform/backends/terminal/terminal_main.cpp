@@ -96,7 +96,7 @@ RunResult runOnTerminal(int (*program)(Pc&), const MachineConfig& config, Bios& 
     }
     return {STATUS_FAILED, gone.what()};
   } catch (const ProgramInterrupted&) {
-    const int signal = host.session() ? host.session()->signals().interruptSignal() : 0;
+    const int signal = host.interruptSignal();
     try {
       bios.setRunState(0);
     } catch (const std::exception& e) {

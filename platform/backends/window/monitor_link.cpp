@@ -98,6 +98,7 @@ void startMonitor(const std::filesystem::path& home) {
   std::string said = readReadiness(ready[0]);
   ::close(ready[0]);
   while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
+  if (said.starts_with(NO_DESKTOP)) throw NoDesktop(said);
   if (said != "ok") throw MonitorUnavailable("the monitor could not be started: " + said);
 }
 
@@ -163,8 +164,10 @@ void MonitorLink::sendBytes(const std::string& bytes) {
 bool MonitorLink::receive(int timeoutMs) {
   pollfd wait{fd_, POLLIN, 0};
   int ready;
+  if (interruptCheck_) interruptCheck_();
   do {
     ready = ::poll(&wait, 1, timeoutMs);
+    if (ready < 0 && errno == EINTR && interruptCheck_) interruptCheck_();
   } while (ready < 0 && errno == EINTR);
   if (ready <= 0) return false;
   char buffer[4096];

@@ -4,6 +4,7 @@
 // keys that come back.
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,13 @@ namespace ks::monitor {
 class MonitorUnavailable : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// The monitor would not start because there is no desktop to show its windows on: nothing the
+// program can do changes that, so it is not a reason to go on in the terminal unasked.
+class NoDesktop : public MonitorUnavailable {
+ public:
+  using MonitorUnavailable::MonitorUnavailable;
 };
 
 // The monitor went away while the program ran: its socket closed, it crashed, it sent bytes
@@ -44,6 +52,8 @@ class MonitorLink {
   // Throws MonitorLost.
   std::optional<std::string> nextKey(int timeoutMs);
   void flushKeys();
+  // Called when a signal breaks a wait for the monitor; it may throw to end the wait.
+  void setInterruptCheck(std::function<void()> check) { interruptCheck_ = std::move(check); }
 
  private:
   // Reads what the socket holds, waiting up to timeoutMs for the first byte; false on a timeout.
@@ -52,6 +62,7 @@ class MonitorLink {
   int fd_ = -1;
   Decoder decoder_;
   std::deque<std::string> keys_;
+  std::function<void()> interruptCheck_;
 };
 
 }  // namespace ks::monitor

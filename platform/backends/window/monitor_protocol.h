@@ -10,6 +10,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -23,6 +24,8 @@ constexpr std::size_t HEADER_BYTES = 4;
 constexpr std::size_t MAX_TONES = 4096;  // in one message; a longer tune comes in several
 // The socket's name inside the machine folder.
 constexpr const char* SOCKET_NAME = "monitor.socket";
+// How the monitor's word on its start begins when there is no desktop for its windows.
+constexpr std::string_view NO_DESKTOP = "no desktop";
 
 enum class Kind : std::uint8_t {
   Hello = 1,    // program: the protocol it speaks and the machine's displays

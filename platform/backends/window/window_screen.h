@@ -5,6 +5,7 @@
 // monitor's speaker. A monitor that goes away raises MonitorLost from any of these.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,6 +26,8 @@ class WindowScreen {
   // The next key, presenting first; waits up to timeoutMs (0: not at all, -1: without end).
   std::optional<std::string> key(int timeoutMs);
   void flushKeys() { link_.flushKeys(); }
+  // Called when a signal breaks a wait for the monitor; it may throw to end the wait.
+  void setInterruptCheck(std::function<void()> check) { link_.setInterruptCheck(std::move(check)); }
   void sound(std::span<const Tone> tones);
 
  private:

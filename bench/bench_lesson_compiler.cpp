@@ -3,7 +3,7 @@
 // reading of a hand-written source and its writing back (the key wait of the Author writes the
 // source of a changed lesson before every key, to see whether the autosave is behind).
 #include "instructor/author/author_lesson.h"
-#include "tools/lesson/lesson_compiler.h"
+#include "lesson/lesson_compiler.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "platform/backends/window/monitor_link.h"
-#include "tools/monitor/monitor_rounds.h"
-#include "tools/monitor/monitor_windows.h"
+#include "platform/backends/window/sdl/monitor_rounds.h"
+#include "platform/backends/window/sdl/monitor_windows.h"
 
 namespace ks::monitor {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "instructor/preparer/lesson_preparation.h"
+#include "lesson/lesson_preparation.h"
 #include "platform/backends/headless/headless_pc.h"
 #include "tests/support/temp_folder.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/backends/headless/headless_pc.h"
 #include "shared/handover_record.h"
-#include "tools/lesson/lesson_compiler.h"
+#include "lesson/lesson_compiler.h"
 
 namespace ks::bench {
 

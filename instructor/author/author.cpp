@@ -6,7 +6,7 @@
 #include <set>
 
 #include "instructor/common/instructor_program.h"
-#include "instructor/preparer/lesson_preparation.h"
+#include "lesson/lesson_preparation.h"
 #include "platform/dos/dos.h"
 #include "platform/error.h"
 #include "platform/keyboard.h"

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/lesson/lesson_plan.h"
+#include "lesson/lesson_plan.h"
 
 namespace ks {
 

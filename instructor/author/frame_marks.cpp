@@ -6,7 +6,7 @@
 #include "presenter/core/loader.h"
 #include "presenter/questions/highlight_list.h"
 #include "presenter/questions/question_lines.h"
-#include "tools/lesson/lesson_plan.h"
+#include "lesson/lesson_plan.h"
 
 namespace ks {
 namespace {

@@ -12,7 +12,7 @@
 #include "presenter/core/start_up.h"
 #include "presenter/records/general_error_handler.h"
 #include "shared/handover_record.h"
-#include "tools/lesson/lesson_compiler.h"
+#include "lesson/lesson_compiler.h"
 
 namespace ks {
 namespace {

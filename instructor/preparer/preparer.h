@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "instructor/preparer/lesson_preparation.h"
+#include "lesson/lesson_preparation.h"
 #include "screens/screens.h"
 
 namespace ks {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "instructor/records/record_file.h"
+#include "shared/record_file.h"
 #include "instructor/reporter/student_report.h"
 #include "screens/screens.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "instructor/records/record_file.h"
+#include "shared/record_file.h"
 
 namespace ks {
 

@@ -20,7 +20,7 @@
 #include "tests/fuzz/presenter_run.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/support/handover_records.h"
-#include "tools/lesson/lesson_compiler.h"
+#include "lesson/lesson_compiler.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "instructor/preparer/lesson_preparation.h"
+#include "lesson/lesson_preparation.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/fuzz/presenter_run.h"
 #include "tests/support/handover_records.h"
-#include "tools/lesson/lesson_compiler.h"
+#include "lesson/lesson_compiler.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/cp437.h"
 #include "tests/instructor/support/instructor_machine.h"
 #include "tests/presenter/support/presenter_machine.h"
-#include "tools/lesson/lesson_compiler.h"
+#include "lesson/lesson_compiler.h"
 
 namespace ks {
 namespace {

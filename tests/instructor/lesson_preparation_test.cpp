@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "instructor/preparer/lesson_preparation.h"
+#include "lesson/lesson_preparation.h"
 #include "platform/backends/headless/headless_pc.h"
 #include "platform/error.h"
 #include "tests/support/temp_folder.h"

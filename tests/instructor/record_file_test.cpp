@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "instructor/records/record_file.h"
+#include "shared/record_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace ks {

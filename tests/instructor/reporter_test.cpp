@@ -4,7 +4,7 @@
 
 #include "instructor/reporter/reporter.h"
 #include "tests/instructor/support/instructor_machine.h"
-#include "tools/lesson/lesson_compiler.h"
+#include "lesson/lesson_compiler.h"
 
 namespace ks {
 namespace {

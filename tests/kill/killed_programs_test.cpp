@@ -38,7 +38,7 @@
 #include "tests/support/handover_records.h"
 #include "tests/support/program_ending.h"
 #include "tests/support/temp_folder.h"
-#include "tools/lesson/lesson_compiler.h"
+#include "lesson/lesson_compiler.h"
 
 namespace ks::test {
 namespace {

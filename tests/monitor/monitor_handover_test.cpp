@@ -13,7 +13,7 @@
 #include "platform/backends/window/monitor_link.h"
 #include "platform/keyboard.h"
 #include "tests/monitor/support/served_monitor.h"
-#include "tools/monitor/monitor_server.h"
+#include "platform/backends/window/monitor_server.h"
 
 namespace ks::monitor {
 namespace {

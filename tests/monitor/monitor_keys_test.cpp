@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/keyboard.h"
-#include "tools/monitor/pc_keys.h"
+#include "platform/backends/window/sdl/pc_keys.h"
 
 namespace ks::monitor {
 namespace {

@@ -9,8 +9,8 @@
 #include "platform/backends/png/png_image.h"
 #include "platform/console/console.h"
 #include "platform/console/graphic_memory.h"
-#include "tools/monitor/display_picture.h"
-#include "tools/monitor/monitor_windows.h"
+#include "platform/backends/window/display_picture.h"
+#include "platform/backends/window/sdl/monitor_windows.h"
 
 namespace ks::monitor {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/backends/headless/recording_audio_out.h"
 #include "platform/backends/window/window_screen.h"
 #include "platform/machine/machine_config.h"
-#include "tools/monitor/monitor_rounds.h"
+#include "platform/backends/window/sdl/monitor_rounds.h"
 
 namespace ks::monitor {
 namespace {

@@ -3,7 +3,7 @@
 // after the record file had to be asked for.
 #include <gtest/gtest.h>
 
-#include "instructor/records/record_file.h"
+#include "shared/record_file.h"
 #include "platform/dos/mbf.h"
 #include "tests/presenter/support/presenter_machine.h"
 

@@ -6,7 +6,7 @@
 #include "platform/backends/png/png_image.h"
 #include "platform/backends/window/monitor_protocol.h"
 #include "platform/console/console.h"
-#include "tools/monitor/display_picture.h"
+#include "platform/backends/window/display_picture.h"
 
 namespace ks::test {
 

@@ -4,7 +4,7 @@
 
 #include "tests/support/temp_folder.h"
 #include "tools/demo/demo_recording.h"
-#include "tools/lesson/lesson_compiler.h"
+#include "lesson/lesson_compiler.h"
 
 namespace ks::demo {
 namespace {

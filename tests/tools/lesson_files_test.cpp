@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "tools/lesson/lesson_compiler.h"
+#include "lesson/lesson_compiler.h"
 #include "tools/lesson/lesson_tool.h"
 #include "tests/support/temp_folder.h"
 

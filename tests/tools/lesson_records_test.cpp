@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tools/lesson/lesson_compiler.h"
+#include "lesson/lesson_compiler.h"
 
 namespace ks::lesson {
 namespace {

@@ -4,8 +4,8 @@
 #include <random>
 #include <string>
 
-#include "tools/lesson/lesson_compiler.h"
-#include "tools/lesson/lesson_plan.h"
+#include "lesson/lesson_compiler.h"
+#include "lesson/lesson_plan.h"
 
 namespace ks::lesson {
 namespace {

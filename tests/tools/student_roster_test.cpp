@@ -6,7 +6,7 @@
 
 #include "shared/student_record.h"
 #include "tests/support/temp_folder.h"
-#include "tools/setup/student_roster.h"
+#include "shared/student_roster.h"
 
 namespace ks::setup {
 namespace {

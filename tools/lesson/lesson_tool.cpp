@@ -11,8 +11,8 @@
 
 #include "platform/dos/dos.h"
 #include "platform/error.h"
-#include "tools/lesson/lesson_compiler.h"
-#include "tools/lesson/source_text.h"
+#include "lesson/lesson_compiler.h"
+#include "lesson/source_text.h"
 
 namespace ks::lesson {
 namespace {

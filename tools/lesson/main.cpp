@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "instructor/preparer/check_tool.h"
+#include "tools/lesson/check_tool.h"
 #include "programs/command_line.h"
 #include "tools/lesson/lesson_tool.h"
 

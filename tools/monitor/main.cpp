@@ -16,7 +16,7 @@
 #include "platform/audio/sdl_audio_out.h"
 #include "platform/escape_controls.h"
 #include "programs/command_line.h"
-#include "tools/monitor/monitor_rounds.h"
+#include "platform/backends/window/sdl/monitor_rounds.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "programs/command_line.h"
-#include "tools/setup/student_roster.h"
+#include "shared/student_roster.h"
 
 int main(int argc, char** argv) {
   const ks::ProgramInfo KS_ROSTER{"ks-roster", "The roster tool: a course's student record file written from a list of students.",

@@ -15,7 +15,7 @@
 #include "shared/student_record.h"
 #include "tests/frontend/support/front_end_machine.h"
 #include "tests/support/temp_folder.h"
-#include "tools/lesson/lesson_compiler.h"
+#include "lesson/lesson_compiler.h"
 
 namespace ks::test {
 

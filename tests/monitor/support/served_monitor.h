@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "tools/monitor/monitor_server.h"
+#include "platform/backends/window/monitor_server.h"
 
 namespace ks::monitor {
 

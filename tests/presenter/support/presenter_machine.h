@@ -19,7 +19,7 @@
 #include "presenter/core/start_up.h"
 #include "shared/handover_record.h"
 #include "tests/support/temp_folder.h"
-#include "tools/lesson/lesson_compiler.h"
+#include "lesson/lesson_compiler.h"
 
 #include "tests/support/handover_records.h"
 #include "tests/support/program_ending.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
-#include "tools/lesson/lesson_plan.h"
+#include "lesson/lesson_plan.h"
 
 namespace ks {
 

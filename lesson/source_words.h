@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "tools/lesson/lesson_plan.h"
+#include "lesson/lesson_plan.h"
 
 namespace ks::lesson {
 

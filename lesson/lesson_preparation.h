@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "instructor/preparer/lesson_check.h"
+#include "lesson/lesson_check.h"
 #include "platform/dos/dos.h"
-#include "tools/lesson/lesson_compiler.h"
+#include "lesson/lesson_compiler.h"
 
 namespace ks {
 

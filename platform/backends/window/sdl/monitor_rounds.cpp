@@ -1,4 +1,4 @@
-#include "tools/monitor/monitor_rounds.h"
+#include "platform/backends/window/sdl/monitor_rounds.h"
 
 #include <SDL.h>
 

@@ -1,9 +1,9 @@
-#include "instructor/preparer/lesson_preparation.h"
+#include "lesson/lesson_preparation.h"
 
 #include <algorithm>
 
 #include "platform/error.h"
-#include "tools/lesson/lesson_plan.h"
+#include "lesson/lesson_plan.h"
 
 namespace ks {
 namespace {

@@ -1,9 +1,9 @@
-#include "tools/lesson/source_text.h"
+#include "lesson/source_text.h"
 
 #include <optional>
 
 #include "platform/cp437.h"
-#include "tools/lesson/lesson_compiler.h"
+#include "lesson/lesson_compiler.h"
 
 namespace ks::lesson {
 namespace {

@@ -8,9 +8,9 @@
 #include <limits>
 #include <optional>
 
-#include "tools/lesson/lesson_plan.h"
-#include "tools/lesson/source_text.h"
-#include "tools/lesson/source_words.h"
+#include "lesson/lesson_plan.h"
+#include "lesson/source_text.h"
+#include "lesson/source_words.h"
 
 namespace ks::lesson {
 namespace {

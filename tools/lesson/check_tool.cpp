@@ -1,4 +1,4 @@
-#include "instructor/preparer/check_tool.h"
+#include "tools/lesson/check_tool.h"
 
 #include <filesystem>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "instructor/preparer/lesson_preparation.h"
+#include "lesson/lesson_preparation.h"
 #include "platform/error.h"
 
 namespace ks {

@@ -1,8 +1,8 @@
 // Lays a plan out as the bytes of the lesson file and its index.
 #include <algorithm>
 
-#include "tools/lesson/lesson_plan.h"
-#include "tools/lesson/source_words.h"
+#include "lesson/lesson_plan.h"
+#include "lesson/source_words.h"
 
 namespace ks::lesson {
 namespace {

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "platform/speaker.h"
-#include "tools/monitor/monitor_server.h"
-#include "tools/monitor/monitor_windows.h"
+#include "platform/backends/window/monitor_server.h"
+#include "platform/backends/window/sdl/monitor_windows.h"
 
 namespace ks::monitor {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "tools/lesson/lesson_plan.h"
-#include "tools/lesson/source_words.h"
+#include "lesson/lesson_plan.h"
+#include "lesson/source_words.h"
 
 namespace ks::lesson {
 namespace {

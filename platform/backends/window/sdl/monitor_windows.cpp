@@ -1,4 +1,4 @@
-#include "tools/monitor/monitor_windows.h"
+#include "platform/backends/window/sdl/monitor_windows.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "platform/console/cell_look.h"
-#include "tools/monitor/pc_keys.h"
+#include "platform/backends/window/sdl/pc_keys.h"
 
 namespace ks::monitor {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/setup/student_roster.h"
+#include "shared/student_roster.h"
 
 #include <fstream>
 #include <memory>
@@ -6,7 +6,7 @@
 #include <ostream>
 #include <set>
 
-#include "instructor/records/record_file.h"
+#include "shared/record_file.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/number_format.h"
 #include "platform/error.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/backends/window/monitor_protocol.h"
-#include "tools/monitor/display_picture.h"
+#include "platform/backends/window/display_picture.h"
 
 namespace ks::monitor {
 

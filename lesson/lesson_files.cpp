@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "platform/dos/dos.h"
-#include "tools/lesson/lesson_compiler.h"
-#include "tools/lesson/source_text.h"
+#include "lesson/lesson_compiler.h"
+#include "lesson/source_text.h"
 
 namespace ks::lesson {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/lesson/lesson_compiler.h"
+#include "lesson/lesson_compiler.h"
 
 namespace ks::lesson {
 

@@ -1,4 +1,4 @@
-#include "tools/monitor/pc_keys.h"
+#include "platform/backends/window/sdl/pc_keys.h"
 
 #include <array>
 

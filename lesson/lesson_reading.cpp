@@ -1,4 +1,4 @@
-#include "instructor/preparer/lesson_reading.h"
+#include "lesson/lesson_reading.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "instructor/preparer/lesson_check.h"
+#include "lesson/lesson_check.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,10 +7,10 @@
 #include <optional>
 #include <set>
 
-#include "instructor/preparer/lesson_reading.h"
+#include "lesson/lesson_reading.h"
 #include "platform/error.h"
-#include "presenter/graphics/control_file.h"
-#include "tools/lesson/source_text.h"
+#include "lesson/control_commands.h"
+#include "lesson/source_text.h"
 
 namespace ks {
 namespace {

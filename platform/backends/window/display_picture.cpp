@@ -1,4 +1,4 @@
-#include "tools/monitor/display_picture.h"
+#include "platform/backends/window/display_picture.h"
 
 #include <algorithm>
 

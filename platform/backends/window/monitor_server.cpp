@@ -1,4 +1,4 @@
-#include "tools/monitor/monitor_server.h"
+#include "platform/backends/window/monitor_server.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "instructor/records/record_file.h"
+#include "shared/record_file.h"
 
 #include <algorithm>
 #include <cmath>

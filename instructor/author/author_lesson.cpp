@@ -57,7 +57,7 @@ class FrameReader {
         }
         return;
       case RecordForm::Line: return line(record, number);
-      case RecordForm::EndOfBlock: return endBlock(record);
+      case RecordForm::EndOfBlock: return endBlock(record, number);
       case RecordForm::Registration:
         if (number == 1) {
           lesson_.recordFile = record.text;
@@ -80,7 +80,8 @@ class FrameReader {
     }
   }
 
-  void endBlock(const RecordStatement& record) {
+  void endBlock(const RecordStatement& record, long number) {
+    if (block_ == Block::None) return lesson_.notes.push_back(recordNote(number, "a gen outside any frame"));
     if (block_ == Block::Frame) {
       lesson_.frames.back().endsAtGen = true;
       lesson_.frames.back().endLayout = record.layout;
@@ -106,7 +107,21 @@ class FrameReader {
     }
     if (!record.numbered) return;
     frame.setLine(record.number, record.text);
-    frame.lineOrder.push_back(record.number);
+    frame.lineOrder.push_back({record.number, std::nullopt});
+  }
+
+  // The record that gave a line its text so far is hidden by the one read now.
+  static void hideEarlier(AuthorFrame& frame, int number) {
+    const auto slot = std::find_if(frame.lineOrder.begin(), frame.lineOrder.end(),
+                                   [number](const AuthorFrame::LineSlot& s) { return s.number == number && !s.hidden; });
+    if (slot == frame.lineOrder.end()) return;
+    const auto read = frame.linesRead.find(number);
+    if (read != frame.linesRead.end()) {
+      slot->hidden = read->second;
+      return;
+    }
+    frame.headerHidden = true;  // the header carried it
+    frame.lineOrder.erase(slot);
   }
 
   void line(const RecordStatement& record, long number) {
@@ -118,15 +133,10 @@ class FrameReader {
     if (record.number < 1 || record.number > AUTHOR_FRAME_LINES)
       return lesson_.notes.push_back(recordNote(number, "line " + std::to_string(record.number)));
     AuthorFrame& frame = lesson_.frames.back();
-    const bool again = frame.lines.contains(record.number);
-    if (again) lesson_.notes.push_back(recordNote(number, "line " + std::to_string(record.number) + " given before; the text before"));
+    hideEarlier(frame, record.number);
     frame.setLine(record.number, record.text);
-    if (again) {
-      frame.linesRead.erase(record.number);
-      return;
-    }
     frame.linesRead[record.number] = record;
-    frame.lineOrder.push_back(record.number);
+    frame.lineOrder.push_back({record.number, std::nullopt});
   }
 
   const lesson::LessonPlan& plan_;
@@ -171,6 +181,7 @@ const std::string& AuthorFrame::line(int n) const {
 void AuthorFrame::forgetSource() {
   labelRead.reset();
   headerRead.reset();
+  headerHidden = false;
   linesRead.clear();
   lineOrder.clear();
   endLayout = {};
@@ -247,14 +258,24 @@ AuthorLesson lessonFromSource(std::string_view source) {
 
 namespace {
 
+// Whether the record that gives a line its text is written: the line is set, or the source gave
+// it empty and it still is.
+bool lineWritten(const AuthorFrame& frame, int number) {
+  if (frame.lines.contains(number)) return true;
+  const auto read = frame.linesRead.find(number);
+  return read != frame.linesRead.end() && read->second.text.empty();
+}
+
 // The header as it was read while it says the same: the kind, and the line the number form
-// carries. Otherwise a plain header after the comments that stood before it.
+// carries (or, when a later record hides that line, while the later one is written).
+// Otherwise a plain header after the comments that stood before it.
 RecordStatement headerFor(const AuthorFrame& frame) {
   RecordStatement header = statement(RecordForm::FrameHeader);
   header.frameType = frame.type;
   if (!frame.headerRead) return header;
   const RecordStatement& read = *frame.headerRead;
-  if (read.frameType == frame.type && (!read.numbered || frame.line(read.number) == read.text)) return read;
+  const bool lineSame = !read.numbered || (frame.headerHidden ? lineWritten(frame, read.number) : frame.line(read.number) == read.text);
+  if (read.frameType == frame.type && lineSame) return read;
   header.layout = read.layout;
   return header;
 }
@@ -272,20 +293,31 @@ RecordStatement lineFor(const AuthorLesson& lesson, const AuthorFrame& frame, in
   return fresh;
 }
 
+// One record of a frame's lines as it is written: the line's own text, or an earlier record
+// that the next one of its number hides (written as it was read).
+struct LineOut {
+  int number = 0;
+  const RecordStatement* hidden = nullptr;
+};
+
 // The frame's lines in the order the source gave them; a line the source did not have goes
 // before the first of them with a higher number (all in number order for a frame made here).
-std::vector<int> lineOrderOf(const AuthorFrame& frame) {
+std::vector<LineOut> lineOrderOf(const AuthorFrame& frame) {
+  const auto given = [&frame](int number) {
+    return std::any_of(frame.lineOrder.begin(), frame.lineOrder.end(),
+                       [number](const AuthorFrame::LineSlot& slot) { return slot.number == number && !slot.hidden; });
+  };
   std::vector<int> added;
   for (const auto& [number, text] : frame.lines)
-    if (std::find(frame.lineOrder.begin(), frame.lineOrder.end(), number) == frame.lineOrder.end()) added.push_back(number);
-  std::vector<int> order;
+    if (!given(number)) added.push_back(number);
+  std::vector<LineOut> order;
   auto next = added.begin();
-  for (const int number : frame.lineOrder) {
-    if (!frame.lines.contains(number)) continue;
-    for (; next != added.end() && *next < number; ++next) order.push_back(*next);
-    order.push_back(number);
+  for (const AuthorFrame::LineSlot& slot : frame.lineOrder) {
+    if (!lineWritten(frame, slot.number)) continue;
+    for (; next != added.end() && *next < slot.number; ++next) order.push_back({*next});
+    order.push_back({slot.number, slot.hidden ? &*slot.hidden : nullptr});
   }
-  order.insert(order.end(), next, added.end());
+  for (; next != added.end(); ++next) order.push_back({*next});
   return order;
 }
 
@@ -325,8 +357,10 @@ void addFrame(const AuthorLesson& lesson, const AuthorFrame& frame, lesson::Less
   }
   records.push_back(header);
   if (headers) headers->push_back(static_cast<long>(records.size()));
-  for (const int number : lineOrderOf(frame))
-    if (number != headerLine) records.push_back(lineFor(lesson, frame, number, frame.line(number)));
+  for (const LineOut& out : lineOrderOf(frame)) {
+    if (out.hidden) records.push_back(*out.hidden);
+    else if (out.number != headerLine || frame.headerHidden) records.push_back(lineFor(lesson, frame, out.number, frame.line(out.number)));
+  }
   if (!frame.endsAtGen) return;
   RecordStatement end = statement(RecordForm::EndOfBlock);
   end.layout = frame.endLayout;

@@ -29,11 +29,19 @@ struct AuthorFrame {
   // the layout of what did not change: the statements as they were read (a frame made in the
   // Author has none). A frame of another writer may carry a line in its header and end at the
   // next header instead of at "gen", and give its lines in any order (kept in `lineOrder`, the
-  // line numbers as the source gave them; a line new since goes among them by its number).
+  // line records as the source gave them; a line new since goes among them by its number).
+  // A line given twice is shown as the presenter shows it, with the later text; the earlier
+  // record (`hidden`) stays where it stood as long as the later one is written after it, so
+  // that the source keeps it and the lesson made of it is the same.
+  struct LineSlot {
+    int number = 0;
+    std::optional<lesson::RecordStatement> hidden;  // set: an earlier record the next one hides
+  };
   std::optional<lesson::LabelStatement> labelRead;
   std::optional<lesson::RecordStatement> headerRead;
-  std::map<int, lesson::RecordStatement> linesRead;
-  std::vector<int> lineOrder;
+  bool headerHidden = false;  // the line the header carries is given again after it
+  std::map<int, lesson::RecordStatement> linesRead;  // the record that gives each line its text
+  std::vector<LineSlot> lineOrder;
   lesson::SourceLayout endLayout;
   bool endsAtGen = true;
 

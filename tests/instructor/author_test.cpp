@@ -181,6 +181,59 @@ TEST(AuthorLesson, OptionBlocksAndLineOrderAreSavedAsWritten) {
   }
 }
 
+// A line given twice is shown with the later text, as the presenter shows it; the earlier record
+// stays where it stood, so that a save keeps the source and the lesson made of it, and a save of
+// the saved source changes nothing (the last input was found by the Author's fuzz harness).
+TEST(AuthorLesson, ALineGivenTwiceKeepsBothRecordsAndASecondSaveChangesNothing) {
+  struct Case {
+    std::string source;
+    std::string shown;  // line 1 (line 7 for the true/false frame)
+    std::string saved;
+  };
+  const std::vector<Case> cases = {
+      {"frame text\n1|first\n1|second\ngen\neof\n", "second", ""},
+      {"frame text 1|first\n 1|second\ngen\neof\n", "second", ""},
+      {"frame text\n1|a\n2|b\n1|c\n 1|d\ngen\neof\n", "d", ""},
+      {"frame text\n1|\n2|b\ngen\neof\n", "", ""},
+      {"frame tf 7|\n7|s", "s", "frame tf 7|\n7|s\neof\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const AuthorLesson lesson = lessonFromSource(c.source);
+    const std::string expected = c.saved.empty() ? c.source : c.saved;
+    EXPECT_EQ(lesson.frames.at(0).line(lesson.frames[0].type == lesson::TRUE_FALSE_FRAME ? 7 : 1), c.shown);
+    const std::string saved = sourceOf(lesson);
+    EXPECT_EQ(saved, expected);
+    EXPECT_EQ(sourceOf(lessonFromSource(saved)), saved);
+    if (c.saved.empty()) {
+      EXPECT_EQ(lesson::compile(saved).lesson, lesson::compile(c.source).lesson);  // the last gains its eof
+    }
+  }
+}
+
+// A gen that ends nothing makes the lesson unusable for the presenter; the Author leaves it out
+// and says so (found by the fuzz harness: saved, the lesson differed without a note).
+TEST(AuthorLesson, AGenOutsideAnyFrameIsNoted) {
+  const AuthorLesson lesson = lessonFromSource("gen\nframe text\n1|a\ngen\ngen\neof\n");
+  EXPECT_EQ(lesson.notes, (std::vector<std::string>{"record 1: a gen outside any frame left out", "record 5: a gen outside any frame left out"}));
+  EXPECT_EQ(sourceOf(lesson), "frame text\n1|a\ngen\neof\n");
+}
+
+// The earlier record goes with the line: a changed text is written as the later record, and a
+// line taken away takes both away, so that the earlier text never comes back into sight.
+TEST(AuthorLesson, ALineGivenTwiceChangedOrTakenAway) {
+  for (const std::string source : {"frame text\n1|first\n2|two\n1|second\ngen\neof\n", "frame text 1|first\n2|two\n1|second\ngen\neof\n"}) {
+    SCOPED_TRACE(source);
+    AuthorLesson lesson = lessonFromSource(source);
+    lesson.frames[0].setLine(1, "third");
+    std::string changed = source;
+    changed.replace(changed.find("1|second"), 8, "1|third");
+    EXPECT_EQ(sourceOf(lesson), changed);
+    lesson.frames[0].setLine(1, "");
+    EXPECT_EQ(sourceOf(lesson), "frame text\n2|two\ngen\neof\n");
+  }
+}
+
 // A change to such a frame rewrites only the line it changes; a new line goes before the first
 // line with a higher number, and a removed one leaves the others where they stood.
 TEST(AuthorLesson, AChangeToALineOutOfOrderRewritesOnlyThatLine) {
@@ -326,6 +379,26 @@ TEST(Author, AutosavesEveryMinuteWhileTheChangesGoOn) {
   test::runUntilEnding([&] { runAuthor(s.machine.pc()); });
   EXPECT_TRUE(s.shows("Leave without saving the changes?")) << s.screen();
   EXPECT_NE(readFile(s.b("INTRO.$AS")).find("1|ABlcome\n"), std::string::npos);
+  EXPECT_EQ(s.source("INTRO.LES"), TWO_FRAMES);
+}
+
+// NAME.$AS holds the lesson as a save would write it: a minute after the first change, and at
+// once before a try (which runs the presenter's code in this process), the run killed in the try.
+TEST(Author, TheAutosaveHoldsTheSourceAfterAMinuteAndAtOnceBeforeATry) {
+  const std::string changed = replaced(TWO_FRAMES, "1|Welcome", "1|Hilcome");
+  AuthorScene s;
+  writeFile(s.b("INTRO.LES"), TWO_FRAMES);
+  s.videoTable();
+  const std::chrono::milliseconds start = s.machine.pc().clock.steady();
+  s.open("{Enter}{Enter}Hi{F10}T");
+  EXPECT_EQ(s.row(1), std::string(20, ' ') + "Hilcome") << s.screen();  // the presenter's frame, in the try
+  EXPECT_EQ(s.row(25).find("F10Done"), std::string::npos);
+  EXPECT_LT(s.machine.pc().clock.steady() - start, std::chrono::seconds(60));
+  EXPECT_EQ(readFile(s.b("INTRO.$AS")), changed);
+
+  s.open("{Enter}{Enter}Hi");
+  EXPECT_GE(s.machine.pc().clock.steady() - start, std::chrono::seconds(60));
+  EXPECT_EQ(readFile(s.b("INTRO.$AS")), changed);
   EXPECT_EQ(s.source("INTRO.LES"), TWO_FRAMES);
 }
 

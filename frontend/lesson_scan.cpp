@@ -9,11 +9,13 @@
 #include "frontend/lesson_chooser.h"
 #include "screens/screen_writing.h"
 #include "platform/error.h"
+#include "shared/try_lesson.h"
 
 namespace ks {
 namespace {
 
 // Any trouble with the listing (no lesson file, no diskette, a drive not ready) means no lessons.
+// The lesson of an Author's try is none of the course's.
 std::vector<std::string> lessonFiles(const Dos& dos, const std::string& driveLetter) {
   try {
     return dos.list(driveLetter + ":*.CBT");
@@ -36,7 +38,9 @@ void scanLessons(FrontEnd& frontEnd) {
   writeAt(frontEnd, 13, settings.messageColumn, "lessons are available for you...");
   for (const std::string& file : lessonFiles(frontEnd.pc.dos, driveLetter)) {
     if (chooser.entryCount == MAX_LESSONS) break;
-    chooser.lessonEntries.push_back(driveLetter + ":" + parseDosName(file).listingForm());
+    const DosName name = parseDosName(file);
+    if (name.name == TRY_LESSON) continue;
+    chooser.lessonEntries.push_back(driveLetter + ":" + name.listingForm());
     ++chooser.entryCount;
   }
   setColours(frontEnd, settings.foregroundColour, settings.backgroundColour);

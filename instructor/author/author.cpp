@@ -405,9 +405,21 @@ void prepareLesson(Author& a) {
   pagedText(a, "Preparation", lines);
 }
 
+void removeTryFiles(const Author& a, char drive) {
+  for (std::string_view extension : {".CBT", ".NDX"}) {
+    const std::string file = std::string(1, drive) + ":" + std::string(TRY_LESSON) + std::string(extension);
+    try {
+      if (a.pc.dos.exists(file)) a.pc.dos.remove(file);
+    } catch (const SystemError&) {
+    }
+  }
+}
+
 int runAuthor(Pc& pc) {
   Author author(pc);
   startInstructorScreens(author);
+  // A try the Author was killed in left its lesson on a drive: no one else runs it.
+  for (char drive = 'A'; drive <= 'Z'; ++drive) removeTryFiles(author, drive);
   for (;;) {
     if (!chooseLesson(author)) returnToMainMenu(author);
     frameList(author);

@@ -10,6 +10,7 @@
 
 #include "instructor/author/author_lesson.h"
 #include "screens/screens.h"
+#include "shared/try_lesson.h"
 
 namespace ks {
 
@@ -56,8 +57,8 @@ void autosaveNow(Author& author);
 // True when they were.
 bool takeAutosaveBack(Author& author);
 
-// The name the lesson is tried under on the course drive.
-constexpr std::string_view TRY_LESSON = "$TRY";
+// The files of a try on a drive taken away (nothing is said when they cannot be).
+void removeTryFiles(const Author& author, char drive);
 // Runs the lesson as it stands from a frame (from 0) in the presenter, then comes back.
 void tryLesson(Author& author, int frame);
 // What the T key and the editor's F5 do: the autosave written, then the try, unless lines too

@@ -56,15 +56,6 @@ bool writeTryFiles(Author& a, const lesson::CompiledLesson& compiled) {
   });
 }
 
-void removeTryFiles(Author& a) {
-  for (std::string_view extension : {".CBT", ".NDX"}) {
-    try {
-      if (a.pc.dos.exists(tryFile(a, extension))) a.pc.dos.remove(tryFile(a, extension));
-    } catch (const SystemError&) {
-    }
-  }
-}
-
 // The lesson's options stand before its first frame, where a try from a later frame does not
 // read: they are given to the presenter as its loader would have kept them.
 void takeOptions(Presenter& p, const AuthorLesson& lesson) {
@@ -116,7 +107,7 @@ void tryLesson(Author& a, int frame) {
   } catch (const TryEnded&) {
   } catch (const ProgramEnd&) {
   }
-  removeTryFiles(a);
+  removeTryFiles(a, a.courseDrive);
   startInstructorScreens(a);
 }
 

@@ -66,9 +66,10 @@ TEST(ChooserList, SevenLessonsFillThreeRowsInNameOrderUnderTheInstructions) {
   EXPECT_EQ(m.attribute(13, 25), plain);
 }
 
+// The lesson of an Author's try ($TRY, which sorts first) is never listed.
 TEST(ChooserList, TheScanSaysToWaitAndTakesTheFourteenCharacterEntries) {
   FrontEndMachine m;
-  for (const std::string name : {"ZETA", "ALPHA", "EPSILON"}) putLesson(m.machine(), 'B', name);
+  for (const std::string name : {"ZETA", "ALPHA", "$TRY", "EPSILON"}) putLesson(m.machine(), 'B', name);
   FrontEnd frontEnd(m.pc());
   frontEnd.prompt.lessonDriveLetter = "B";
   ASSERT_FALSE(m.call(frontEnd, "", scanLessons).waitingForKey);

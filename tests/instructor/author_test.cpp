@@ -429,6 +429,25 @@ TEST(Author, TriesTheLessonFromAFrameInThePresenter) {
   EXPECT_EQ(s.source("INTRO.LES"), TWO_FRAMES);
 }
 
+// A try the Author is killed in leaves its lesson on the course drive; the next start of the
+// Author takes it away, on whichever drive it stands.
+TEST(Author, ATryLeftByAKilledAuthorIsTakenAwayAtTheNextStart) {
+  AuthorScene s;
+  writeFile(s.b("INTRO.LES"), TWO_FRAMES);
+  s.videoTable();
+  s.open("{Enter}T");  // killed in the try
+  ASSERT_TRUE(std::filesystem::exists(s.b("$TRY.CBT")));
+  ASSERT_TRUE(std::filesystem::exists(s.b("$TRY.NDX")));
+  std::filesystem::create_directories(s.machine.drive('C'));
+  writeFile(s.machine.drive('C') / "$try.cbt", "left");
+  s.open("");
+  EXPECT_TRUE(s.shows("Lessons on B:")) << s.screen();
+  EXPECT_FALSE(std::filesystem::exists(s.b("$TRY.CBT")));
+  EXPECT_FALSE(std::filesystem::exists(s.b("$TRY.NDX")));
+  EXPECT_FALSE(std::filesystem::exists(s.machine.drive('C') / "$try.cbt"));
+  EXPECT_TRUE(std::filesystem::exists(s.b("INTRO.LES")));
+}
+
 // F5 tries the lesson from the frame being edited; the try over, the editor is back at the same
 // frame with the cursor where it stood.
 TEST(Author, TriesFromTheEditorAndComesBackToIt) {

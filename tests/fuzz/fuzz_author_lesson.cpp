@@ -6,7 +6,7 @@
 
 #include "instructor/author/author_lesson.h"
 #include "tests/fuzz/fuzz_input.h"
-#include "tools/lesson/lesson_compiler.h"
+#include "lesson/lesson_compiler.h"
 
 namespace {
 

@@ -1,9 +1,11 @@
 # `make deb`: a Debian package of what `cmake --install` installs, under /usr.
+# The package's copyright file, where Debian keeps it: /usr/share/doc/kestrune/copyright.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kestrune)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "computer-based training of the 1980s PC, re-created for the terminal")
-set(CPACK_PACKAGE_DESCRIPTION "Kestrune runs the lessons of a 1980s PC training system frame by frame in a terminal:\n KSMENU, the front end a student starts, and KSPLAY, the presenter, with the Reporter,\n the Preparer, the lesson compiler, the machine set-up, a video-disc player simulator,\n a sample course, the manual and the manual pages.")
+set(CPACK_PACKAGE_DESCRIPTION "Kestrune runs the lessons of a 1980s PC training system frame by frame in a terminal\n (or in desktop windows): KSMENU, the front end a student starts, and KSPLAY, the presenter,\n with the instructor's programs (the Reporter, the Author and the Preparer), the lesson\n compiler, the machine set-up, a video-disc player simulator, a sample course, the manual\n and the manual pages.")
 set(KS_PACKAGE_MAINTAINER "Kestrune maintainers <kestrune@localhost>" CACHE STRING "The Maintainer field of the Debian package")
 set(CPACK_PACKAGE_CONTACT ${KS_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -4,13 +4,14 @@
 BUILD    ?= build
 ASAN     ?= build-asan
 FUZZ     ?= build-fuzz
+RELEASE  ?= build-release
 JOBS     ?= $(shell nproc)
 KESTRUNE_HOME ?= $(HOME)/.local/share/kestrune
 # The programs run inside the machine folder, so a relative folder is made absolute first.
 override KESTRUNE_HOME := $(abspath $(KESTRUNE_HOME))
 export KESTRUNE_HOME
 
-.PHONY: all deps configure build programs test run sanitize fuzz bench install deb clean
+.PHONY: all deps configure build programs test run sanitize release fuzz bench install deb clean
 
 all: build
 
@@ -36,6 +37,12 @@ sanitize: deps
 	@cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKS_SANITIZE=ON -DKS_BENCHMARKS=OFF >/dev/null
 	@cmake --build $(ASAN) -j $(JOBS)
 	@cd $(ASAN) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -E '^e2e\.'
+
+# Everything built once more as a packager builds it, CMAKE_BUILD_TYPE=Release (-O3), whose
+# optimiser warns of things the default build's does not (every warning is an error).
+release: deps
+	@cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKS_BENCHMARKS=OFF >/dev/null
+	@cmake --build $(RELEASE) -j $(JOBS)
 
 # Every reader of outside bytes under libFuzzer (clang), each for a bounded run from the seeds in
 # tests/fuzz/corpus: FUZZ_RUNS inputs or FUZZ_SECONDS, whichever comes first.
@@ -80,4 +87,4 @@ bench: build
 	@bash bench/run.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(FUZZ)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(RELEASE)

@@ -82,11 +82,7 @@ void removeIfDead(const std::filesystem::path& path) {
 
 bool FileReplacement::isNewFileOf(const std::filesystem::path& target, const std::string& entry) {
   const std::string name = upperCase(entry);
-  // Appended piece by piece: GCC 12 at -O3 (Release) warns falsely (-Wrestrict) on "." + a
-  // temporary string.
-  std::string front = ".";
-  front += upperCase(target.filename().string());
-  front += '.';
+  const std::string front = "." + upperCase(target.filename().string()) + ".";
   if (name.size() < front.size() + NEW_FILE_END.size() - 1 || !name.starts_with(front) || !name.ends_with(NEW_FILE_END))
     return false;
   // ".VARS.NEW": the one name every writer used before writers had marks of their own.
@@ -111,13 +107,7 @@ void FileReplacement::removeLeftovers(const std::filesystem::path& target) {
 FileReplacement::FileReplacement(std::filesystem::path target) : target_(std::move(target)) {
   removeLeftovers(target_);
   const std::optional<mode_t> mode = oldMode(target_);
-  std::string front = ".";  // piece by piece, as above
-  front += target_.filename().string();
-  front += '.';
-  front += hostMark();
-  front += '-';
-  front += std::to_string(::getpid());
-  front += '-';
+  const std::string front = "." + target_.filename().string() + "." + hostMark() + "-" + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < MOST_TRIES; ++attempt) {
     std::filesystem::path path = target_.parent_path() / (front + std::to_string(attempt) + ".new");
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));

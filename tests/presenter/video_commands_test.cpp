@@ -33,7 +33,11 @@ Bytes lastTwo(const Bytes& bytes) { return Bytes(bytes.end() - 2, bytes.end()); 
 // Code 22 and the digit's code for every digit.
 Bytes frame(std::string_view digits) {
   Bytes bytes;
-  for (char d : digits) bytes.insert(bytes.end(), {22, static_cast<std::uint8_t>(d - '0' + 1)});
+  // One byte at a time: GCC 12 at -O3 takes an insert of a braced pair here for an overflow.
+  for (char d : digits) {
+    bytes.push_back(22);
+    bytes.push_back(static_cast<std::uint8_t>(d - '0' + 1));
+  }
   return bytes;
 }
 

@@ -35,11 +35,12 @@ void blankRow(AdapterScreen& screen, int row, std::uint8_t attr) {
 
 }  // namespace
 
-Console::Console() {
+Console::Console(Adapter starting) {
   mono_.width = 80;
   colour_.width = 40;
   colour_.cursorStart = 6;
   colour_.cursorStop = 7;
+  active_ = starting;
   drawKeyLine();
 }
 

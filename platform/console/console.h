@@ -68,7 +68,9 @@ struct ColourGraphics {
 
 class Console {
  public:
-  Console();
+  // Switched on with BASIC's key line on row 25 of the adapter the program starts on; the other
+  // adapter's screen is blank.
+  explicit Console(Adapter starting = Adapter::Mono);
 
   // The adapter in use. Programs select it through the equipment byte (Pc::setEquipment); a
   // backend shows this one, and the other on a second terminal when there is one.

@@ -176,6 +176,23 @@ TEST(ConsoleText, LabelLineShowsTheTenTextsAndGoesAway) {
   EXPECT_EQ(console.keyText(4), "MUSIC!!!");
 }
 
+// A program started on the colour display: the key line is there, and the monochrome screen,
+// not in use, is blank (it showed a key line of its own nobody had asked for).
+TEST(ConsoleText, TheKeyLineIsOnTheAdapterStartedOnOnly) {
+  const auto blank = [](const AdapterScreen& screen) {
+    for (int column = 1; column <= 80; ++column)
+      if (screen.at(25, column).ch != ' ') return false;
+    return true;
+  };
+  for (const Adapter starting : {Adapter::Mono, Adapter::Colour}) {
+    const Console console(starting);
+    const Adapter other = starting == Adapter::Mono ? Adapter::Colour : Adapter::Mono;
+    EXPECT_EQ(console.activeAdapter(), starting);
+    EXPECT_EQ(console.screen(starting).at(25, 1).ch, '1');
+    EXPECT_TRUE(blank(console.screen(other))) << "row 25 of the display not in use";
+  }
+}
+
 TEST(ConsoleText, EachAdapterKeepsItsOwnScreen) {
   Console console;
   console.setKeyLine(false);

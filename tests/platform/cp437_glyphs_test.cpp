@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "platform/console/font_8x14.h"
+#include "platform/console/font_8x8.h"
 #include "platform/cp437.h"
 
 namespace ks {
@@ -16,6 +18,21 @@ TEST(CodePage437, EveryCharacterHasItsOwnVisibleGlyph) {
     EXPECT_TRUE(seen.insert(glyph).second) << "glyph of " << c << " repeated";
   }
   EXPECT_EQ(CP437_GLYPHS[0], U' ');
+}
+
+// The fonts the windows and the graphic modes draw text with leave no sign blank: the ones the
+// console fonts lack (the peseta, infinity, the pilcrow of the 14-row font ...) are drawn by us.
+TEST(CodePage437, EverySignHasDotsInBothFonts) {
+  const auto dotted = [](const auto& rows) {
+    for (const std::uint8_t row : rows)
+      if (row != 0) return true;
+    return false;
+  };
+  for (int c = 1; c < 255; ++c) {
+    if (c == 0x20) continue;
+    EXPECT_TRUE(dotted(FONT_8X8[c])) << "8 x 8: " << std::hex << c;
+    EXPECT_TRUE(dotted(FONT_8X14[c])) << "8 x 14: " << std::hex << c;
+  }
 }
 
 TEST(CodePage437, KnownGlyphs) {

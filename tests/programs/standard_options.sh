@@ -17,6 +17,8 @@ for program in ksmenu ksplay ksrep ksprep ksauth kslesson ks-setup ks-picture ks
     fi
   done
   grep -q "^$program (Kestrune) " "$out/stdout" || { echo "$program --version says: $(cat "$out/stdout")"; failed=1; }
+  "$binary" --help </dev/null 2>/dev/null | head -n 1 | grep -Eq "^usage: $program( |$)" ||
+    { echo "$program --help does not begin with its usage line: $("$binary" --help </dev/null 2>&1 | head -n 1)"; failed=1; }
   "$binary" --no-such-option </dev/null >"$out/stdout" 2>"$out/stderr"
   status=$?
   if [ $status -ne 2 ] || [ -s "$out/stdout" ] || ! grep -q "no-such-option" "$out/stderr"; then

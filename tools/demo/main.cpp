@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "platform/dos/file_replacement.h"
 #include "platform/error.h"
@@ -33,12 +34,12 @@ void writeDemo(const std::filesystem::path& path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr std::string_view USAGE = "usage: ks-record-demo LESSON.CBT SCRIPT OUT.DMO\n";
   const ks::ProgramInfo KS_RECORD_DEMO{
-      "ks-record-demo", "The demo recorder: a lesson's demo file recorded from a script of an instructor's keys.",
-      "ks-record-demo LESSON.CBT SCRIPT OUT.DMO", {}};
+      "ks-record-demo", "The demo recorder: a lesson's demo file recorded from a script of an instructor's keys.", USAGE, {}};
   if (const auto status = ks::answerCommandLine(KS_RECORD_DEMO, argc, argv)) return *status;
   if (argc != 4) {
-    std::cerr << "usage: ks-record-demo LESSON.CBT SCRIPT OUT.DMO\n";
+    std::cerr << USAGE;
     return ks::STATUS_COMMAND_LINE;
   }
   const std::filesystem::path script = argv[2];

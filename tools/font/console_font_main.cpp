@@ -3,6 +3,7 @@
 // text with (in its graphic modes, and in the colour window), and the 8 x 14 one of the
 // monochrome window. Reads the font on standard input and writes a C++ source of the table.
 // The argument is the glyphs' height, 8 (the default) or 14.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
@@ -22,6 +23,39 @@ std::size_t GLYPH_BYTES = 8;  // the height asked for: one byte a line
 // Shapes a console font may hold under a neighbouring code point: the pointers of 10h and 11h
 // (the Enter picture needs 11h).
 constexpr std::pair<char32_t, char32_t> ALTERNATIVES[] = {{U'\u25BA', U'\u25B6'}, {U'\u25C4', U'\u25C0'}};
+
+// Signs of code page 437 that the console fonts lack (the VGA8 fonts: the peseta, the reversed
+// not, infinity, intersection and identity; the VGA14 fonts those and superscript n, and a blank
+// cell where the pilcrow should be), drawn here for this project: 8 rows, then 14, the top bit
+// the leftmost dot, in the proportions of the fonts' own letters.
+struct OwnGlyph {
+  char32_t character;
+  std::uint8_t rows8[8];
+  std::uint8_t rows14[14];
+};
+constexpr OwnGlyph OWN_GLYPHS[] = {
+    // U+00B6 pilcrow
+    {U'\u00B6', {0x7E, 0xF6, 0xF6, 0x76, 0x36, 0x36, 0x36, 0x00},
+     {0x00, 0x00, 0x7F, 0xDB, 0xDB, 0xDB, 0x7B, 0x1B, 0x1B, 0x1B, 0x1B, 0x00, 0x00, 0x00}},
+    // U+20A7 peseta: a P with a small t beside it
+    {U'\u20A7', {0xF0, 0xD8, 0xD8, 0xF4, 0xCE, 0xC4, 0xC5, 0x02},
+     {0x00, 0x00, 0xF0, 0xD8, 0xD8, 0xD8, 0xF4, 0xC4, 0xCE, 0xC4, 0xC4, 0xC5, 0x02, 0x00}},
+    // U+2310 reversed not sign
+    {U'\u2310', {0x00, 0x00, 0x00, 0xFC, 0xC0, 0xC0, 0x00, 0x00},
+     {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFE, 0xC0, 0xC0, 0xC0, 0x00, 0x00, 0x00, 0x00}},
+    // U+221E infinity
+    {U'\u221E', {0x00, 0x00, 0x6C, 0x92, 0x92, 0x6C, 0x00, 0x00},
+     {0x00, 0x00, 0x00, 0x00, 0x00, 0x66, 0x99, 0x99, 0x99, 0x66, 0x00, 0x00, 0x00, 0x00}},
+    // U+2229 intersection
+    {U'\u2229', {0x78, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0x00},
+     {0x00, 0x00, 0x00, 0x7C, 0xC6, 0xC6, 0xC6, 0xC6, 0xC6, 0xC6, 0xC6, 0x00, 0x00, 0x00}},
+    // U+2261 identical to: three bars
+    {U'\u2261', {0x00, 0xFC, 0x00, 0xFC, 0x00, 0xFC, 0x00, 0x00},
+     {0x00, 0x00, 0x00, 0x00, 0xFE, 0x00, 0x00, 0xFE, 0x00, 0x00, 0xFE, 0x00, 0x00, 0x00}},
+    // U+207F superscript n
+    {U'\u207F', {0xD8, 0x6C, 0x6C, 0x6C, 0x00, 0x00, 0x00, 0x00},
+     {0x00, 0x00, 0xD8, 0x6C, 0x6C, 0x6C, 0x6C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
+};
 
 struct Font {
   std::vector<std::vector<std::uint8_t>> glyphs;
@@ -97,17 +131,29 @@ int main(int argc, char** argv) {
   std::cout << "// Made at build time from a console font of the Linux console by tools/font.\n"
             << "#include \"platform/console/font_" << size << ".h\"\n\nnamespace ks {\n\n"
             << "const std::array<std::array<std::uint8_t, " << GLYPH_BYTES << ">, 256> " << name << " = {{\n";
-  int missing = 0;
+  std::string missing;
   for (int code = 0; code < 256; ++code) {
     char32_t wanted = code == 0 ? U' ' : ks::CP437_GLYPHS[static_cast<std::size_t>(code)];
     for (const auto& [character, alternative] : ALTERNATIVES)
       if (wanted == character && !font.glyphOf.contains(wanted)) wanted = alternative;
     const auto found = font.glyphOf.find(wanted);
     std::vector<std::uint8_t> glyph(GLYPH_BYTES, 0);
-    if (found != font.glyphOf.end()) {
-      glyph = font.glyphs[found->second];
-    } else {
-      ++missing;
+    if (found != font.glyphOf.end()) glyph = font.glyphs[found->second];
+    // A sign the font lacks, or holds as an empty cell (only the blanks are empty), is ours.
+    const bool blankSign = code != 0 && code != 0x20 && code != 0xFF;
+    if (found == font.glyphOf.end() || (blankSign && std::all_of(glyph.begin(), glyph.end(), [](std::uint8_t row) { return row == 0; }))) {
+      bool drawn = false;
+      for (const OwnGlyph& own : OWN_GLYPHS) {
+        if (own.character != wanted) continue;
+        const std::uint8_t* rows = GLYPH_BYTES == 8 ? own.rows8 : own.rows14;
+        glyph.assign(rows, rows + GLYPH_BYTES);
+        drawn = true;
+      }
+      if (!drawn && blankSign) {
+        char name[16];
+        std::snprintf(name, sizeof name, " %02X (U+%04X)", code, static_cast<unsigned>(wanted));
+        missing += name;
+      }
     }
     std::cout << "    {{";
     for (std::size_t i = 0; i < GLYPH_BYTES; ++i) {
@@ -118,8 +164,7 @@ int main(int argc, char** argv) {
     std::cout << "}},\n";
   }
   std::cout << "}};\n\n}  // namespace ks\n";
-  // The VGA8 fonts lack a few rare signs (the peseta, the reversed not, infinity, intersection and
-  // identity); those cells are drawn blank.
-  if (missing > 5) std::cerr << "ks-font: " << missing << " characters of code page 437 are not in the font\n";
+  // A sign neither the font nor this program has is drawn blank, and named.
+  if (!missing.empty()) std::cerr << "ks-font: code page 437 characters not in the font, drawn blank:" << missing << '\n';
   return 0;
 }

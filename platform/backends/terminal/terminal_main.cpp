@@ -31,6 +31,10 @@ constexpr std::uint8_t COLOUR_40_BITS = 0x10;
 constexpr std::uint8_t MONO_BITS = 0x30;
 
 // The adapter the equipment byte names, in the width it names, as the BIOS sets it up.
+Adapter startingAdapter(const Bios& bios) {
+  return (bios.equipment() & DISPLAY_BITS) == MONO_BITS ? Adapter::Mono : Adapter::Colour;
+}
+
 void selectStartingAdapter(Console& console, const Bios& bios) {
   console.setCrtRegisters(bios.crtRegisters());
   const std::uint8_t bits = bios.equipment() & DISPLAY_BITS;
@@ -64,7 +68,8 @@ struct RunResult {
 };
 
 RunResult runOnTerminal(int (*program)(Pc&), const MachineConfig& config, Bios& bios) {
-  Console console;
+  // The key line of a program started on the colour display is not drawn on the monochrome one.
+  Console console(startingAdapter(bios));
   selectStartingAdapter(console, bios);
   Dos dos(config.drives, config.currentDrive);
 

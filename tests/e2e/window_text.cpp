@@ -1,20 +1,28 @@
-// Test tool: the text a monochrome window shows, read back from a screenshot of it (an X window
-// dump, as xwd writes it), cell by cell against the 9 x 14 characters the monitor draws. Prints
-// the 25 rows in UTF-8, so that an end-to-end script can wait for a text as it does in tmux.
-// Usage: e2e-window-text < window.xwd
+// Test tool: the text a monitor shows, read back from a picture of it (an X window dump, as xwd
+// writes it, or a binary PPM such as a browser canvas gives), cell by cell against the
+// characters the monitor draws: the monochrome display's 9 x 14 cells (the default), or with
+// --colour 40 or --colour 80 the colour display's 8 x 8 cells inside its border, shown in 4:3.
+// The picture may be shown at any whole scale, in the middle of the picture. Prints the 25 rows
+// in UTF-8, so that an end-to-end script can wait for a text as it does in tmux.
+// Usage: e2e-window-text [--colour 40|80] < window.xwd
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
-#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/console/font_8x14.h"
+#include "platform/console/font_8x8.h"
 #include "platform/cp437.h"
 
 namespace {
 
-constexpr int COLUMNS = 80, ROWS = 25, CELL_WIDTH = 9, CELL_HEIGHT = 14;
+constexpr int ROWS = 25;
+constexpr int MONO_WIDTH = 720, MONO_HEIGHT = 350, MONO_CELL_WIDTH = 9, MONO_CELL_HEIGHT = 14;
+// The colour monitor: 640 x 200 inside a border of 40 dots and 20 lines, its 240 lines shown 2.4 high.
+constexpr int COLOUR_WIDTH = 720, COLOUR_LINES = 240, COLOUR_SHOWN_HEIGHT = 576, BORDER_WIDTH = 40, BORDER_LINES = 20;
 
 std::uint32_t big32(const std::vector<std::uint8_t>& b, std::size_t at) {
   return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
@@ -22,11 +30,11 @@ std::uint32_t big32(const std::vector<std::uint8_t>& b, std::size_t at) {
 
 struct Dump {
   int width = 0, height = 0;
-  std::vector<bool> lit;  // a dot that is not black
-  bool at(int x, int y) const { return lit[static_cast<std::size_t>(y * width + x)]; }
+  std::vector<std::uint32_t> rgb;  // 0xRRGGBB
+  std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y * width + x)]; }
 };
 
-bool readDump(const std::vector<std::uint8_t>& b, Dump& dump) {
+bool readXwd(const std::vector<std::uint8_t>& b, Dump& dump) {
   if (b.size() < 100) return false;
   const std::uint32_t headerSize = big32(b, 0), width = big32(b, 16), height = big32(b, 20);
   const std::uint32_t byteOrder = big32(b, 28), bitsPerPixel = big32(b, 44), bytesPerLine = big32(b, 48);
@@ -35,38 +43,62 @@ bool readDump(const std::vector<std::uint8_t>& b, Dump& dump) {
   if (bitsPerPixel != 32 || b.size() < start + std::size_t{bytesPerLine} * height) return false;
   dump.width = static_cast<int>(width);
   dump.height = static_cast<int>(height);
-  dump.lit.resize(std::size_t{width} * height);
+  dump.rgb.resize(std::size_t{width} * height);
   for (std::uint32_t y = 0; y < height; ++y)
     for (std::uint32_t x = 0; x < width; ++x) {
       const std::size_t p = start + y * bytesPerLine + x * 4;
       const std::uint32_t pixel = byteOrder == 0 ? (b[p] | b[p + 1] << 8 | b[p + 2] << 16) : (b[p + 1] << 16 | b[p + 2] << 8 | b[p + 3]);
-      dump.lit[y * width + x] = (pixel & 0xFFFFFF) != 0;
+      dump.rgb[y * width + x] = pixel & 0xFFFFFF;
     }
   return true;
 }
 
-int distance(const Dump& dump, int x0, int y0, int code, bool inverse) {
-  const auto& glyph = ks::FONT_8X14[static_cast<std::size_t>(code)];
-  const bool joins = code >= 0xC0 && code <= 0xDF;
+// "P6", width, height, 255, one blank, then the dots.
+bool readPpm(const std::vector<std::uint8_t>& b, Dump& dump) {
+  if (b.size() < 2 || b[0] != 'P' || b[1] != '6') return false;
+  std::size_t at = 2;
+  int fields[3] = {0, 0, 0};
+  for (int& field : fields) {
+    while (at < b.size() && std::isspace(b[at])) ++at;
+    while (at < b.size() && std::isdigit(b[at])) field = field * 10 + (b[at++] - '0');
+  }
+  ++at;
+  dump.width = fields[0];
+  dump.height = fields[1];
+  if (fields[2] != 255 || b.size() < at + std::size_t(dump.width) * dump.height * 3) return false;
+  dump.rgb.resize(std::size_t(dump.width) * dump.height);
+  for (std::size_t i = 0; i < dump.rgb.size(); ++i, at += 3) dump.rgb[i] = (b[at] << 16) | (b[at + 1] << 8) | b[at + 2];
+  return true;
+}
+
+// A cell's dots as lit or not: set where the dot is not the cell's paper.
+struct CellDots {
+  int width = 0, height = 0;
+  std::vector<bool> lit;
+};
+
+int distance(const CellDots& cell, int code, bool colour, bool inverse) {
+  const bool joins = !colour && code >= 0xC0 && code <= 0xDF;
   int differ = 0;
-  for (int line = 0; line < CELL_HEIGHT; ++line)
-    for (int dot = 0; dot < CELL_WIDTH; ++dot) {
-      const std::uint8_t bits = glyph[static_cast<std::size_t>(line)];
+  for (int line = 0; line < cell.height; ++line)
+    for (int dot = 0; dot < cell.width; ++dot) {
+      const std::uint8_t bits = colour ? ks::FONT_8X8[static_cast<std::size_t>(code)][static_cast<std::size_t>(line)]
+                                       : ks::FONT_8X14[static_cast<std::size_t>(code)][static_cast<std::size_t>(line)];
       const bool set = dot < 8 ? (bits & (0x80 >> dot)) != 0 : joins && (bits & 1);
-      differ += (set != inverse) != dump.at(x0 + dot, y0 + line) ? 1 : 0;
+      differ += (set != inverse) != cell.lit[static_cast<std::size_t>(line * cell.width + dot)] ? 1 : 0;
     }
   return differ;
 }
 
 // The character whose shape is nearest, ASCII first, so that a blank reads as a space.
-std::uint8_t characterAt(const Dump& dump, int x0, int y0) {
+std::uint8_t characterOf(const CellDots& cell, bool colour) {
   int best = 1 << 30, bestCode = ' ';
   for (int pass = 0; pass < 2; ++pass)
     for (int code = 0; code < 256; ++code) {
       const bool ascii = code >= 32 && code < 127;
       if (ascii != (pass == 0)) continue;
       for (const bool inverse : {false, true}) {
-        const int d = distance(dump, x0, y0, code, inverse);
+        const int d = distance(cell, code, colour, inverse);
         if (d < best) {
           best = d;
           bestCode = code;
@@ -76,22 +108,71 @@ std::uint8_t characterAt(const Dump& dump, int x0, int y0) {
   return static_cast<std::uint8_t>(bestCode);
 }
 
+// The monochrome display's cell: black is paper; reverse video reads through `inverse`.
+CellDots monoCell(const Dump& dump, int scale, int left, int top, int row, int column) {
+  CellDots cell{MONO_CELL_WIDTH, MONO_CELL_HEIGHT, {}};
+  for (int line = 0; line < MONO_CELL_HEIGHT; ++line)
+    for (int dot = 0; dot < MONO_CELL_WIDTH; ++dot) {
+      const int x = left + ((column * MONO_CELL_WIDTH + dot) * scale) + scale / 2;
+      const int y = top + ((row * MONO_CELL_HEIGHT + line) * scale) + scale / 2;
+      cell.lit.push_back(dump.at(x, y) != 0);
+    }
+  return cell;
+}
+
+// The colour display's cell: its commonest colour is paper, whatever the colours are.
+CellDots colourCell(const Dump& dump, int scale, int left, int top, int columns, int row, int column) {
+  const int widen = 640 / columns / 8;
+  std::vector<std::uint32_t> dots;
+  for (int line = 0; line < 8; ++line) {
+    const int pictureLine = BORDER_LINES + row * 8 + line;
+    const int y = top + (2 * pictureLine + 1) * COLOUR_SHOWN_HEIGHT * scale / (2 * COLOUR_LINES);
+    for (int dot = 0; dot < 8; ++dot) {
+      const int pictureDot = BORDER_WIDTH + column * 8 * widen + dot * widen;
+      dots.push_back(dump.at(left + pictureDot * scale + scale / 2, y));
+    }
+  }
+  std::map<std::uint32_t, int> count;
+  for (const std::uint32_t c : dots) ++count[c];
+  std::uint32_t paper = dots.front();
+  for (const auto& [c, n] : count)
+    if (n > count[paper]) paper = c;
+  CellDots cell{8, 8, {}};
+  for (const std::uint32_t c : dots) cell.lit.push_back(c != paper);
+  return cell;
+}
+
 }  // namespace
 
-int main() {
-  std::freopen(nullptr, "rb", stdin);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+int main(int argc, char** argv) {
+  int colourColumns = 0;
+  if (argc == 3 && std::strcmp(argv[1], "--colour") == 0) colourColumns = std::atoi(argv[2]);
+  if (argc != 1 && colourColumns != 40 && colourColumns != 80) {
+    std::cerr << "usage: e2e-window-text [--colour 40|80] < picture\n";
+    return 2;
+  }
+  // Read as it comes (a pipe or a socket: a browser test's child process gets a socket).
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[65536];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) bytes.insert(bytes.end(), buffer, buffer + got);
   Dump dump;
-  if (!readDump(bytes, dump) || dump.width < COLUMNS * CELL_WIDTH || dump.height < ROWS * CELL_HEIGHT) {
-    std::cerr << "e2e-window-text: not a 32-bit window dump of 720 x 350 or more\n";
+  const int wantWidth = colourColumns ? COLOUR_WIDTH : MONO_WIDTH;
+  const int wantHeight = colourColumns ? COLOUR_SHOWN_HEIGHT : MONO_HEIGHT;
+  if (!(readPpm(bytes, dump) || readXwd(bytes, dump)) || dump.width < wantWidth || dump.height < wantHeight) {
+    std::cerr << "e2e-window-text: not a PPM or a 32-bit window dump of " << wantWidth << " x " << wantHeight << " or more\n";
     return 1;
   }
-  // The picture stands in the middle of the window at a whole scale; at scale 1 it fills it.
-  const int left = (dump.width - COLUMNS * CELL_WIDTH) / 2, top = (dump.height - ROWS * CELL_HEIGHT) / 2;
+  // The picture stands in the middle at a whole scale; at scale 1 it fills the window.
+  const int scale = std::min(dump.width / wantWidth, dump.height / wantHeight);
+  const int left = (dump.width - wantWidth * scale) / 2, top = (dump.height - wantHeight * scale) / 2;
+  const int columns = colourColumns ? colourColumns : 80;
   for (int row = 0; row < ROWS; ++row) {
     std::string line;
-    for (int column = 0; column < COLUMNS; ++column)
-      line += ks::glyphUtf8(characterAt(dump, left + column * CELL_WIDTH, top + row * CELL_HEIGHT));
+    for (int column = 0; column < columns; ++column) {
+      const CellDots cell = colourColumns ? colourCell(dump, scale, left, top, columns, row, column)
+                                          : monoCell(dump, scale, left, top, row, column);
+      line += ks::glyphUtf8(characterOf(cell, colourColumns != 0));
+    }
     std::cout << line << '\n';
   }
   return 0;

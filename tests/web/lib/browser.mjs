@@ -31,13 +31,14 @@ export async function launchBrowser(buildDir) {
 
 // Waits for a condition to hold, checking every 50 ms up to `seconds`; what the page shows is
 // waited on, never a fixed time.
-export async function until(what, check, seconds = 15) {
+// `shown` may tell what the page showed instead, for the failure's message.
+export async function until(what, check, seconds = 15, shown = null) {
   const end = Date.now() + seconds * 1000;
   let last;
   for (;;) {
     last = await check();
     if (last) return last;
-    if (Date.now() > end) fail(`never saw ${what}`);
+    if (Date.now() > end) fail(`never saw ${what}${shown ? `; the page showed:\n${await shown()}` : ''}`);
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
 }

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/backends/window/monitor_protocol.h"
-#include "tools/monitor/display_picture.h"
-#include "tools/monitor/monitor_windows.h"
+#include "platform/backends/window/display_picture.h"
+#include "platform/backends/window/sdl/monitor_windows.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/console/graphic_memory.h"
 #include "platform/cp437.h"
 #include "platform/pc_palette.h"
-#include "tools/monitor/display_picture.h"
+#include "platform/backends/window/display_picture.h"
 
 namespace {
 

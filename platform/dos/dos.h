@@ -154,6 +154,8 @@ class RandomFile {
   int recordLength() const { return recordLength_; }
   // GET: record n (from 1); past the end of the file the record is all zero bytes.
   std::vector<std::uint8_t> read(long record);
+  // Records n to n + count - 1 with one read, one after another, as read would give each.
+  std::vector<std::uint8_t> readRecords(long record, long count);
   // PUT: record n; the bytes are cut or padded with zeros to the record length. Raises 70 on a
   // write-protected diskette or a read-only file.
   void write(long record, std::span<const std::uint8_t> bytes);

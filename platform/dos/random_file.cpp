@@ -71,9 +71,11 @@ RandomFile::~RandomFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::vector<std::uint8_t> RandomFile::read(long record) {
+std::vector<std::uint8_t> RandomFile::read(long record) { return readRecords(record, 1); }
+
+std::vector<std::uint8_t> RandomFile::readRecords(long record, long count) {
   off_t offset = offsetOf(record, recordLength_);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(recordLength_), 0);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(recordLength_) * static_cast<std::size_t>(std::max(count, 0L)), 0);
   std::size_t got = 0;
   while (got < bytes.size()) {
     ssize_t done = ::pread(fd_, bytes.data() + got, bytes.size() - got, offset + static_cast<off_t>(got));

@@ -18,6 +18,9 @@ std::optional<ChainRecord> takeChainFile(Presenter& p, long& resumePoint) {
   const std::string name = chainFileDrive(p) + std::string(CHAIN_FILE);
   HandlerInForce resumeHandler(p.errors, ErrorHandler::ChainResume);
   try {
+    // Most starts have no chain file: it is looked for, not opened and missed, since an error
+    // raised and caught costs a good part of the presenter's start.
+    if (!p.pc.dos.exists(name)) return std::nullopt;
     std::optional<ChainRecord> record = readChainRecord(p.pc.dos.openInput(name));
     if (!record) return std::nullopt;
     const std::optional<long> point = chainResumePoint(*record);
@@ -26,7 +29,7 @@ std::optional<ChainRecord> takeChainFile(Presenter& p, long& resumePoint) {
     resumePoint = *point;
     return record;
   } catch (const SystemError&) {
-    return std::nullopt;  // no chain file: the usual start
+    return std::nullopt;  // a drive not ready, a file gone meanwhile or unreadable: start afresh
   }
 }
 

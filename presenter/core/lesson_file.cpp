@@ -13,12 +13,19 @@ void openLessonFile(Presenter& p) {
   lesson.recordCount = lesson.file->recordCount();
   lesson.lastRecordCut = lesson.file->byteLength() % p.recordLength() != 0;
   lesson.currentRecord.assign(static_cast<std::size_t>(p.recordLength()), ' ');
+  forgetSpan(p);
 }
 
 void closeLessonFile(Presenter& p) {
   p.lessonFile.file.reset();
   p.lessonFile.recordCount = 0;
   p.lessonFile.lastRecordCut = false;
+  forgetSpan(p);
+}
+
+void forgetSpan(Presenter& p) {
+  p.lessonFile.spanFirst = 0;
+  p.lessonFile.span.clear();
 }
 
 void readRecord(Presenter& p, long record) {
@@ -30,8 +37,15 @@ void readRecord(Presenter& p, long record) {
     lesson.currentPlace = RecordPlace::PastEnd;
     return;
   }
-  const std::vector<std::uint8_t> bytes = lesson.file->read(record);
-  lesson.currentRecord.assign(bytes.begin(), bytes.end());
+  const auto width = static_cast<std::size_t>(p.recordLength());
+  const long spanRecords = static_cast<long>(lesson.span.size() / width);
+  if (lesson.spanFirst == 0 || record < lesson.spanFirst || record >= lesson.spanFirst + spanRecords) {
+    forgetSpan(p);
+    lesson.span = lesson.file->readRecords(record, std::min(SPAN_RECORDS, lesson.recordCount - record + 1));
+    lesson.spanFirst = record;
+  }
+  const auto at = lesson.span.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(record - lesson.spanFirst) * width);
+  lesson.currentRecord.assign(at, at + static_cast<std::ptrdiff_t>(width));
   const bool cut = record == lesson.recordCount && lesson.lastRecordCut;
   lesson.currentPlace = cut ? RecordPlace::Cut : RecordPlace::Inside;
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The lesson file, open for random access as file 1 from start-up until the lesson ends: records
-// of lessonRecordLength bytes, read one at a time into the current record.
+// of lessonRecordLength bytes, each taken in turn into the current record. A frame's records lie
+// one after another, so a frame load reads them with one read of the file: the span from the
+// first record the load asks for, long enough for any frame, kept until the next load begins.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos/dos.h"
 
@@ -25,7 +28,12 @@ struct LessonFile {
   bool lastRecordCut = false;        // the file's length is not a whole number of records
   std::string currentRecord;         // the record read last, lessonRecordLength bytes
   RecordPlace currentPlace = RecordPlace::Inside;
+  long spanFirst = 0;                // the first record of span; 0 when none is read
+  std::vector<std::uint8_t> span;    // records spanFirst on, as the file held them
 };
+
+// Records a span reads: a header, all 150 lines, the closing record and an option block.
+inline constexpr long SPAN_RECORDS = 164;
 
 struct Presenter;
 
@@ -33,9 +41,12 @@ struct Presenter;
 // was checked raises 53 (the file is not created).
 void openLessonFile(Presenter& p);
 void closeLessonFile(Presenter& p);
+// A new frame load begins: its first record is read from the file again.
+void forgetSpan(Presenter& p);
 
-// Reads record n into currentRecord and says in currentPlace where it lies. A record past the
-// last one reads as the end marker; whether the lesson may end there is the loader's to judge.
+// Takes record n into currentRecord and says in currentPlace where it lies; outside the span it
+// reads a new span from record n. A record past the last one reads as the end marker; whether
+// the lesson may end there is the loader's to judge.
 void readRecord(Presenter& p, long record);
 
 // Bytes from..from+count-1 of the current record (from 1); positions past its end read as blanks.

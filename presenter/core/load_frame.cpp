@@ -192,6 +192,7 @@ void loadFrame(Presenter& p) {
   // of the load brings up the same prompt.
   HandlerInForce loaderHandler(p.errors, ErrorHandler::Loader);
   p.continuePrompt.skipContinue = false;
+  forgetSpan(p);
   FrameSlot& slot = p.loader.slot(p.loader.loadSlot);
   for (std::string& line : slot.frameLines) line.clear();
 

@@ -16,10 +16,20 @@ enum class CursorShapes {
   LinuxConsole,  // CSI ? n c of the Linux console
 };
 
+// What an erase (ED, EL, ECH) leaves in the terminal's cells.
+enum class Erase {
+  // Blanks in the terminal's own default colours: blank cells are written as spaces.
+  DefaultColours,
+  // Blanks in the pen's background colour (background colour erase, as xterm, tmux and the
+  // Linux console do): a run of blank cells in one look is erased in that look.
+  BackgroundColour,
+};
+
 class PictureWriter {
  public:
-  explicit PictureWriter(ColourDepth depth, CursorShapes shapes = CursorShapes::Decscusr)
-      : depth_(depth), shapes_(shapes) {}
+  explicit PictureWriter(ColourDepth depth, CursorShapes shapes = CursorShapes::Decscusr,
+                         Erase erase = Erase::DefaultColours)
+      : depth_(depth), shapes_(shapes), erase_(erase) {}
 
   // The bytes that change what the terminal shows into this picture.
   std::string update(const Picture& next);
@@ -32,16 +42,21 @@ class PictureWriter {
     int row = 0;
     int column = 0;
   };
+  // What the terminal shows before the cells are drawn.
+  enum class Start { Unknown, Shown, Cleared };
 
+  std::string render(const Picture& next, Start start);
+  void drawRow(std::string& out, const Picture& next, const Picture* before, int row);
   void drawCell(std::string& out, const Picture& next, int row, int column);
   void moveTo(std::string& out, const Picture& next, int row, int column);
-  bool fillGap(std::string& out, const Picture& next, int row, int column);
+  bool fillGap(std::string& out, const Picture& next, int row, int from, int column);
   void setPen(std::string& out, const CellLook& look);
-  void placeCursor(std::string& out, const PictureCursor& cursor);
+  void placeCursor(std::string& out, const Picture& next);
   void hideCursor(std::string& out);
 
   ColourDepth depth_;
   CursorShapes shapes_;
+  Erase erase_;
   std::optional<Picture> shown_;
   std::optional<CellLook> pen_;
   std::optional<Position> at_;

@@ -91,7 +91,7 @@ struct ScreenHost::TerminalParts {
       : session(secondTerminalOf(config), environment("TERM") == "linux"),
         display(console, session, colourDepthFor(environment("COLORTERM"), environment("TERM")),
                 environment("TERM") == "linux" ? CursorShapes::LinuxConsole : CursorShapes::Decscusr,
-                graphicsLookOf(config, session)),
+                graphicsLookOf(config, session), eraseOf(environment("TERM"), !environment("TMUX").empty())),
         keyboard(session, display) {}
 };
 

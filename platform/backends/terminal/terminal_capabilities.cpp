@@ -15,6 +15,8 @@ constexpr int SIXEL_ATTRIBUTE = 4;
 // The window's and a cell's size in pixels (which xterm does not tell by default), the largest
 // sixel image (which it does), then the device attributes.
 constexpr std::string_view ASK = "\x1b[14t\x1b[16t\x1b[?2;1;0S\x1b[c";
+// The terminals (by the part of TERM before the first '-') whose erase takes the pen's background.
+constexpr std::string_view BACKGROUND_ERASE_FAMILIES[] = {"xterm", "tmux", "rxvt", "linux"};
 
 std::optional<PixelSize> sizeIn(const std::optional<std::vector<int>>& numbers, bool heightFirst) {
   if (!numbers || numbers->size() != 2 || (*numbers)[0] <= 0 || (*numbers)[1] <= 0) return std::nullopt;
@@ -71,6 +73,15 @@ std::string readCapabilityAnswers(int inputFd, std::chrono::milliseconds timeout
     answers.append(buffer, static_cast<std::size_t>(n));
   }
   return answers;
+}
+
+Erase eraseOf(std::string_view term, bool insideTmux) {
+  if (insideTmux) return Erase::BackgroundColour;
+  const std::string_view name = term.substr(0, term.find('-'));
+  for (const std::string_view family : BACKGROUND_ERASE_FAMILIES)
+    if (name == family) return Erase::BackgroundColour;
+  if (name == "screen" && term.find("bce") != std::string_view::npos) return Erase::BackgroundColour;
+  return Erase::DefaultColours;
 }
 
 TerminalCapabilities askTerminal(TerminalSession& session, std::chrono::milliseconds timeout) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/backends/terminal/picture_writer.h"
 #include "platform/backends/terminal/sixel_image.h"
 
 namespace ks {
@@ -34,5 +35,11 @@ bool answersComplete(std::string_view answers);
 // the time is up.
 std::string readCapabilityAnswers(int inputFd, std::chrono::milliseconds timeout);
 TerminalCapabilities askTerminal(TerminalSession& session, std::chrono::milliseconds timeout = CAPABILITY_TIMEOUT);
+
+// What an erase leaves, known from the terminal's name (TERM) alone, since no terminal is asked:
+// xterm, tmux, rxvt and the Linux console erase in the background colour; so does tmux under
+// any name it gives (insideTmux: TMUX is set). Screen does so only where its name says "bce";
+// a terminal not known erases in its default colours.
+Erase eraseOf(std::string_view term, bool insideTmux);
 
 }  // namespace ks

@@ -22,12 +22,12 @@ std::string clearAroundPicture(const ColourGraphics& graphics, ColourDepth depth
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(const Console& console, TerminalSession& session, ColourDepth depth,
-                                 CursorShapes shapes, GraphicsLook graphics)
+                                 CursorShapes shapes, GraphicsLook graphics, Erase erase)
     : console_(console),
       session_(session),
       graphics_(graphics),
       depth_(depth),
-      main_(PictureWriter(depth, shapes)),
+      main_(PictureWriter(depth, shapes, erase)),
       second_(PictureWriter(depth, shapes)),
       size_(session.size()) {}
 

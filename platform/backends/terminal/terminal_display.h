@@ -24,8 +24,10 @@ struct GraphicsLook {
 
 class TerminalDisplay {
  public:
+  // erase: what the main terminal's erases leave; the second terminal's name is not known, so its
+  // blanks are written.
   TerminalDisplay(const Console& console, TerminalSession& session, ColourDepth depth, CursorShapes shapes,
-                  GraphicsLook graphics = {});
+                  GraphicsLook graphics = {}, Erase erase = Erase::DefaultColours);
 
   // Brings the terminals up to date with the console (cheap when nothing changed).
   void present();

@@ -4,7 +4,9 @@
 
 #include "platform/backends/terminal/picture_writer.h"
 #include "platform/backends/terminal/screen_picture.h"
+#include "platform/backends/terminal/terminal_capabilities.h"
 #include "platform/console/console.h"
+#include "platform/cp437.h"
 #include "tests/platform/support/terminal_model.h"
 
 namespace ks {
@@ -52,11 +54,19 @@ void expectShows(const test::TerminalModel& model, const Picture& picture) {
   }
 }
 
-TEST(TerminalPictureWriter, TheTerminalShowsEachPictureAfterItsUpdate) {
-  Console console = lessonScreen();
-  PictureWriter writer(ColourDepth::TrueColour);
-  test::TerminalModel model(FULL.columns, FULL.rows);
+// The writer for a terminal that erases in the background colour, and one that does not, each
+// with a model of that terminal.
+struct Terminal {
+  const char* name;
+  Erase erase;
+  test::TerminalModel::Erase model;
+};
+constexpr Terminal TERMINALS[] = {
+    {"background colour erase", Erase::BackgroundColour, test::TerminalModel::Erase::InPen},
+    {"erase in default colours", Erase::DefaultColours, test::TerminalModel::Erase::InDefault},
+};
 
+TEST(TerminalPictureWriter, TheTerminalShowsEachPictureAfterItsUpdate) {
   // Each step changes the console the way programs do; after each, the terminal must show
   // exactly the new picture.
   const std::vector<std::pair<const char*, void (*)(Console&)>> steps = {
@@ -76,6 +86,36 @@ TEST(TerminalPictureWriter, TheTerminalShowsEachPictureAfterItsUpdate) {
          c.setColours(0, 7);
          c.print("abc", LineEnd::Stay);
        }},
+      {"backspace", [](Console& c) {
+         c.locate(20, 12);
+         c.print(" ", LineEnd::Stay);
+         c.locate(20, 12);
+       }},
+      {"a row's end blanked, in two colours", [](Console& c) {
+         c.setColours(7, 1);
+         c.locate(5, 30);
+         c.print(std::string(51, ' '), LineEnd::Stay);
+         c.setColours(7, 4);
+         c.locate(6, 40);
+         c.print(std::string(41, ' '), LineEnd::Stay);
+       }},
+      {"a long run blanked inside a row, a blinking one beside it", [](Console& c) {
+         c.setColours(7, 1);
+         c.locate(3, 5);
+         c.print(std::string(30, ' '), LineEnd::Stay);
+         c.setColours(23, 1);
+         c.print(std::string(20, ' '), LineEnd::Stay);
+       }},
+      {"a new frame", [](Console& c) {
+         c.setColours(7, 1, 1);
+         c.clearScreen();
+         c.locate(2, 3);
+         c.print("The next frame of the lesson, much shorter than the last.");
+         c.setColours(1, 7);
+         c.locate(16, 3);
+         c.print(std::string(40, ' '), LineEnd::Stay);
+         c.locate(16, 3);
+       }},
       {"screen cleared", [](Console& c) {
          c.setColours(7, 0, 4);
          c.clearScreen();
@@ -86,10 +126,48 @@ TEST(TerminalPictureWriter, TheTerminalShowsEachPictureAfterItsUpdate) {
          c.print("Now we're going to the other display.");
        }},
   };
-  for (const auto& [name, change] : steps) {
-    SCOPED_TRACE(name);
-    change(console);
-    const Picture picture = composeScreen(console, console.activeAdapter(), FULL);
+  for (const Terminal& terminal : TERMINALS) {
+    SCOPED_TRACE(terminal.name);
+    Console console = lessonScreen();
+    PictureWriter writer(ColourDepth::TrueColour, CursorShapes::Decscusr, terminal.erase);
+    test::TerminalModel model(FULL.columns, FULL.rows, terminal.model);
+    for (const auto& [name, change] : steps) {
+      SCOPED_TRACE(name);
+      change(console);
+      const Picture picture = composeScreen(console, console.activeAdapter(), FULL);
+      model.apply(writer.update(picture));
+      expectShows(model, picture);
+    }
+    if (terminal.erase == Erase::BackgroundColour) {
+      EXPECT_GT(model.erases, 0);
+    }
+  }
+}
+
+// The monochrome display's underlined blanks: an erase would lose the line under them.
+TEST(TerminalPictureWriter, UnderlinedBlanksAreWrittenNotErased) {
+  Console console;  // monochrome
+  console.setColours(1, 0);  // underline
+  console.clearScreen();
+  const Picture picture = composeScreen(console, Adapter::Mono, FULL);
+  ASSERT_TRUE(picture.at(3, 3).look.underline);
+  PictureWriter writer(ColourDepth::TrueColour, CursorShapes::Decscusr, Erase::BackgroundColour);
+  test::TerminalModel model(FULL.columns, FULL.rows);
+  model.apply(writer.update(picture));
+  expectShows(model, picture);
+}
+
+// A terminal as the user left it: what the shell showed is no blank of any picture.
+TEST(TerminalPictureWriter, TheFirstPictureCoversWhatTheTerminalShowedBefore) {
+  const Console console = lessonScreen();
+  const Picture picture = composeScreen(console, Adapter::Colour, FULL);
+  for (const Terminal& terminal : TERMINALS) {
+    SCOPED_TRACE(terminal.name);
+    test::TerminalModel model(FULL.columns, FULL.rows, terminal.model);
+    std::string shell = "\x1b[0;38;2;9;9;9;48;2;200;0;0m";
+    for (int row = 1; row <= FULL.rows; ++row) shell += "\x1b[" + std::to_string(row) + "H" + std::string(80, 'x');
+    model.apply(shell);
+    PictureWriter writer(ColourDepth::TrueColour, CursorShapes::Decscusr, terminal.erase);
     model.apply(writer.update(picture));
     expectShows(model, picture);
   }
@@ -102,30 +180,58 @@ TEST(TerminalPictureWriter, NothingChangedSendsNothing) {
   EXPECT_EQ(writer.update(composeScreen(console, Adapter::Colour, FULL)), "");
 }
 
-TEST(TerminalPictureWriter, TypingOneCharacterIntoAFieldSendsLittle) {
-  Console console = lessonScreen();
-  console.setColours(0, 7);
-  console.locate(16, 10);
-  console.showCursor(true);
-  console.print("    ", LineEnd::Stay);
-  console.locate(16, 10);
-  PictureWriter writer(ColourDepth::TrueColour);
-  test::TerminalModel model(FULL.columns, FULL.rows);
-  model.apply(writer.update(composeScreen(console, Adapter::Colour, FULL)));
-
-  console.print("w", LineEnd::Stay);
-  const Picture picture = composeScreen(console, Adapter::Colour, FULL);
-  const std::string bytes = writer.update(picture);
-  model.apply(bytes);
-  expectShows(model, picture);
-  EXPECT_LT(bytes.size(), 64u) << bytes;
+// On a slow line every byte of an answer typed is felt: a character and a backspace cost a few
+// bytes, the cursor staying where it is shown.
+TEST(TerminalPictureWriter, TypingIntoAFieldSendsAFewBytes) {
+  for (const Terminal& terminal : TERMINALS) {
+    SCOPED_TRACE(terminal.name);
+    Console console = lessonScreen();
+    console.setColours(0, 7);
+    console.locate(16, 10);
+    console.showCursor(true);
+    console.print("    ", LineEnd::Stay);
+    console.locate(16, 10);
+    PictureWriter writer(ColourDepth::TrueColour, CursorShapes::Decscusr, terminal.erase);
+    test::TerminalModel model(FULL.columns, FULL.rows, terminal.model);
+    model.apply(writer.update(composeScreen(console, Adapter::Colour, FULL)));
+    const std::vector<std::pair<const char*, void (*)(Console&)>> keys = {
+        {"w", [](Console& c) { c.print("w", LineEnd::Stay); }},
+        {"x", [](Console& c) { c.print("x", LineEnd::Stay); }},
+        {"backspace", [](Console& c) {
+           c.locate(16, 11);
+           c.print(" ", LineEnd::Stay);
+           c.locate(16, 11);
+         }},
+    };
+    for (const auto& [name, key] : keys) {
+      SCOPED_TRACE(name);
+      key(console);
+      const Picture picture = composeScreen(console, Adapter::Colour, FULL);
+      const std::string bytes = writer.update(picture);
+      model.apply(bytes);
+      expectShows(model, picture);
+      EXPECT_LE(bytes.size(), 4u) << bytes;
+    }
+  }
 }
 
-TEST(TerminalPictureWriter, AFullScreenRedrawStaysSmall) {
+// The first screen: where the terminal's erase gives the same cells, the blanks around the text
+// are erased, not written, and what is sent is the text and at most 400 bytes more (moves and
+// colours; the label line alone takes twenty colour changes).
+TEST(TerminalPictureWriter, AFullScreenIsItsTextAndLittleMore) {
   const Console console = lessonScreen();
-  PictureWriter writer(ColourDepth::TrueColour);
-  const std::string bytes = writer.update(composeScreen(console, Adapter::Colour, FULL));
-  EXPECT_LT(bytes.size(), 8192u);
+  const Picture picture = composeScreen(console, Adapter::Colour, FULL);
+  std::size_t text = 0;
+  for (int row = 0; row < FULL.rows; ++row) {
+    std::string line;
+    for (int column = 0; column < FULL.columns; ++column) appendUtf8(line, picture.at(row, column).glyph);
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first != std::string::npos) text += line.find_last_not_of(' ') + 1 - first;
+  }
+  PictureWriter erasing(ColourDepth::Sixteen, CursorShapes::Decscusr, Erase::BackgroundColour);
+  EXPECT_LE(erasing.update(picture).size(), text + 400);
+  PictureWriter writing(ColourDepth::Sixteen);
+  EXPECT_LT(writing.update(picture).size(), 8192u);
 }
 
 TEST(TerminalPictureWriter, AfterInvalidatingEveryCellIsDrawnAgain) {
@@ -152,9 +258,9 @@ TEST(TerminalPictureWriter, ColoursInTheTerminalsOwnTerms) {
     const char* expected;  // the pen for yellow on blue
   };
   const Case cases[] = {
-      {ColourDepth::TrueColour, "\x1b[0;38;2;255;255;85;48;2;0;0;170mY"},
-      {ColourDepth::Palette256, "\x1b[0;38;5;227;48;5;19mY"},
-      {ColourDepth::Sixteen, "\x1b[0;93;44mY"},
+      {ColourDepth::TrueColour, "\x1b[0;38;2;255;255;85;48;2;0;0;170m"},
+      {ColourDepth::Palette256, "\x1b[0;38;5;227;48;5;19m"},
+      {ColourDepth::Sixteen, "\x1b[0;93;44m"},
   };
   for (const Case& c : cases) {
     PictureWriter writer(c.depth);
@@ -172,6 +278,31 @@ TEST(TerminalPictureWriter, CursorShapeFollowsTheScanLines) {
   console.setCursorShape(2, 12);    // insert mode
   model.apply(writer.update(composeScreen(console, Adapter::Mono, FULL)));
   EXPECT_EQ(model.cursorShape, 1);  // blinking block
+}
+
+}  // namespace
+}  // namespace ks
+
+namespace ks {
+namespace {
+
+// Erasing in the background colour only where the terminal is known to: a wrong guess would
+// leave blanks in the terminal's own colours all over the screen.
+TEST(TerminalPictureWriter, TheTerminalsNameSaysHowItErases) {
+  struct Case {
+    const char* term;
+    bool insideTmux;
+    Erase erase;
+  } cases[] = {
+      {"xterm", false, Erase::BackgroundColour},       {"xterm-256color", false, Erase::BackgroundColour},
+      {"tmux-256color", false, Erase::BackgroundColour}, {"linux", false, Erase::BackgroundColour},
+      {"rxvt-unicode-256color", false, Erase::BackgroundColour}, {"screen.xterm-256color", false, Erase::DefaultColours},
+      {"screen", false, Erase::DefaultColours},         {"screen", true, Erase::BackgroundColour},
+      {"screen-256color-bce", false, Erase::BackgroundColour}, {"vt100", false, Erase::DefaultColours},
+      {"dumb", false, Erase::DefaultColours},           {"", false, Erase::DefaultColours},
+      {"xtermish", false, Erase::DefaultColours},
+  };
+  for (const Case& c : cases) EXPECT_EQ(eraseOf(c.term, c.insideTmux), c.erase) << c.term << " " << c.insideTmux;
 }
 
 }  // namespace

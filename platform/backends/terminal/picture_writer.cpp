@@ -119,14 +119,14 @@ void PictureWriter::drawRow(std::string& out, const Picture& next, const Picture
       for (; end < width && next.at(row, end) == cell; ++end)
         if (!before || !(before->at(row, end) == cell)) ++changed;
       if (end == width && changed >= SHORTEST_TAIL_ERASED) {
-        moveTo(out, next, row, column);
         setPen(out, cell.look);
+        moveTo(out, next, row, column);
         out += "\x1b[K";
         return;
       }
       if (changed >= SHORTEST_RUN_ERASED) {
-        moveTo(out, next, row, column);
         setPen(out, cell.look);
+        moveTo(out, next, row, column);
         out += csi(end - column, 'X');
         column = end - 1;
         continue;
@@ -136,10 +136,11 @@ void PictureWriter::drawRow(std::string& out, const Picture& next, const Picture
   }
 }
 
+// The pen first: the cells on the way there may be in it, and then are written, not moved over.
 void PictureWriter::drawCell(std::string& out, const Picture& next, int row, int column) {
-  moveTo(out, next, row, column);
   const PictureCell& cell = next.at(row, column);
   setPen(out, cell.look);
+  moveTo(out, next, row, column);
   appendUtf8(out, cell.glyph);
   // Automatic wrapping is off, so the last column keeps the cursor where it is.
   at_ = Position{row, column + 1};
@@ -214,6 +215,8 @@ void PictureWriter::placeCursor(std::string& out, const Picture& next) {
     return;
   }
   moveTo(out, next, cursor.row, cursor.column);
+  // What is typed next comes in the colours of the cell the cursor stands on (a field's).
+  setPen(out, next.at(cursor.row, cursor.column).look);
   if (cursorLook_ != cursor.look) {
     const bool block = cursor.look == CursorLook::Block;
     // The PC's cursor blinks.

@@ -1,9 +1,12 @@
 #pragma once
 // A small terminal for tests: applies the bytes the terminal backend sends to a grid of cells, as
 // a terminal with automatic wrap off does, so a test can compare what the user would see with
-// the picture that was meant. Sequences it does not know fail the test.
+// the picture that was meant. Sequences it does not know fail the test. Its erases (ED 2, EL,
+// ECH) leave blanks in the pen's colours, as xterm's background colour erase does, or, for a
+// terminal without it, in the model's own default look, which no picture has.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +18,9 @@ namespace ks::test {
 
 class TerminalModel {
  public:
-  TerminalModel(int columns, int rows) : columns_(columns), rows_(rows), cells_(columns * rows) {}
+  enum class Erase { InPen, InDefault };
+  TerminalModel(int columns, int rows, Erase erase = Erase::InPen)
+      : columns_(columns), rows_(rows), cells_(columns * rows), erase_(erase) {}
 
   void apply(std::string_view bytes) {
     std::size_t i = 0;
@@ -28,6 +33,9 @@ class TerminalModel {
         ++i;
       } else if (c == '\n') {
         if (row_ + 1 < rows_) ++row_;
+        ++i;
+      } else if (c == '\b') {
+        if (column_ > 0) --column_;
         ++i;
       } else if (c == '\a') {
         ++bells;
@@ -50,6 +58,7 @@ class TerminalModel {
   bool cursorVisible = true;
   int cursorShape = 0;  // the DECSCUSR number last set
   int bells = 0;
+  int erases = 0;
 
  private:
   std::size_t glyph(std::string_view bytes, std::size_t i) {
@@ -111,6 +120,20 @@ class TerminalModel {
       case 'G':
         column_ = arg(0, 1) - 1;
         return;
+      case 'C':
+        column_ = std::min(column_ + std::max(arg(0, 1), 1), columns_ - 1);
+        return;
+      case 'J':
+        if (arg(0, 0) != 2) ADD_FAILURE() << "the model erases only the whole screen";
+        blank(0, columns_ * rows_);
+        return;
+      case 'K':
+        if (arg(0, 0) != 0) ADD_FAILURE() << "the model erases only to the end of the line";
+        blank(row_ * columns_ + column_, columns_ - column_);
+        return;
+      case 'X':
+        blank(row_ * columns_ + column_, std::min(std::max(arg(0, 1), 1), columns_ - column_));
+        return;
       case 'q':
         cursorShape = arg(0, 0);
         return;
@@ -147,9 +170,18 @@ class TerminalModel {
     }
   }
 
+  // Erased cells: the pen's colours without its blink and underline, or the default look.
+  void blank(int from, int count) {
+    ++erases;
+    PictureCell erased{U' ', CellLook{{1, 2, 3}, {4, 5, 6}}};
+    if (erase_ == Erase::InPen) erased.look = CellLook{pen_.foreground, pen_.background};
+    for (int k = 0; k < count; ++k) cells_[from + k] = erased;
+  }
+
   int columns_;
   int rows_;
   std::vector<PictureCell> cells_;
+  Erase erase_;
   int row_ = 0;
   int column_ = 0;
   CellLook pen_{};

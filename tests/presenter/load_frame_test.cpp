@@ -2,6 +2,9 @@
 // option block, the end of the lesson, and the prompt for the course diskette.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
+
 #include "tests/presenter/support/presenter_machine.h"
 
 namespace ks::test {
@@ -219,6 +222,44 @@ TEST(LoadFrame, AReadErrorAsksForTheCourseDisketteAndReadsTheSameRecordAgain) {
   EXPECT_EQ(m.from(24, 2), "");
   EXPECT_EQ(m.from(25, 2), "");
   EXPECT_EQ(p.errors.handlerInForce, ErrorHandler::General);
+}
+
+// The reads this process has made of any file (read, pread...), as the operating system counts
+// them; none when it does not say.
+std::optional<long> readCalls() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long value = 0;
+  while (io >> key >> value)
+    if (key == "syscr:") return value;
+  return std::nullopt;
+}
+
+// A frame's records lie one after another: a load reads them with one read of the lesson file,
+// not one read a record (on a network share each read is a round trip).
+TEST(LoadFrame, AFrameIsReadWithOneReadOfTheLessonFile) {
+  std::string source = "frame text\n";
+  for (int line = 1; line <= 24; ++line) source += std::to_string(line) + "|Line " + std::to_string(line) + "\n";
+  source += "gen\nframe question\n1|Next\n16|answer\n100|Its hint\neof\n";
+  PresenterMachine m;
+  m.prepare(source);
+  Presenter& p = m.startedUp();
+  const std::optional<long> first = readCalls();
+  const std::optional<long> second = readCalls();
+  if (!first || !second) GTEST_SKIP() << "the system does not count a process's reads";
+  const long counting = *second - *first;  // the reads of counting itself
+
+  p.loader.loadSlot = 1;
+  for (const char* frame : {"the first frame", "the frame after it"}) {
+    SCOPED_TRACE(frame);
+    const long before = *readCalls();
+    loadFrame(p);
+    EXPECT_EQ(*readCalls() - before - counting, 1);
+    p.loader.firstLoad = 0;
+  }
+  EXPECT_EQ(p.loader.slot(1).line(1), "Next");
+  EXPECT_EQ(p.loader.slot(1).line(100), "Its hint");
+  EXPECT_FALSE(p.loader.endReached);
 }
 
 }  // namespace

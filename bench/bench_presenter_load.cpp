@@ -3,6 +3,7 @@
 // 128 bytes in 1,280 text frames, 130 of them labelled.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <string>
 
 #include "bench/presenter_bench_lesson.h"
@@ -30,10 +31,23 @@ void startUpToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(startUpToFirstFrame)->Unit(benchmark::kMicrosecond);
 
+// The reads this process has made (read, pread...), as the operating system counts them.
+long readCalls() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long value = 0;
+  while (io >> key >> value)
+    if (key == "syscr:") return value;
+  return 0;
+}
+
 void frameLoadAfterJump(benchmark::State& state) {
   ks::Presenter p(bigLesson().machine.pc());
   ks::startUp(p);
   int label = 0;
+  const long counted = readCalls();
+  const long counting = readCalls() - counted;  // the reads of counting itself
+  const long readsBefore = readCalls();
   for (auto _ : state) {
     const ks::LabelEntry& target = p.index.labelTable[static_cast<std::size_t>(label)];
     label = (label + 37) % ks::bench::BIG_LESSON_LABELS;
@@ -43,7 +57,9 @@ void frameLoadAfterJump(benchmark::State& state) {
     ks::loadFrame(p);
     benchmark::DoNotOptimize(p.loader.slot(1).frameLines.data());
   }
+  const long reads = readCalls() - readsBefore - counting;
   if (p.index.labelTable.size() != ks::bench::BIG_LESSON_LABELS) state.SkipWithError("labels missing");
+  state.counters["reads_per_load"] = static_cast<double>(reads) / static_cast<double>(state.iterations());
   state.SetLabel("25 records a frame");
 }
 BENCHMARK(frameLoadAfterJump)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 // What the terminal backend sends and how long it takes to work it out: typing one character
-// into an answer field, and drawing a whole 80 x 25 lesson screen. The bytes are the figures
-// that matter on a slow line; they are reported as counters.
+// into an answer field, and drawing a whole 80 x 25 lesson screen, for a terminal whose erase
+// takes the background colour (xterm, tmux) and one whose erase does not. The bytes are the
+// figures that matter on a slow line; they are reported as counters.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -51,12 +52,25 @@ ks::Console questionFrame() {
 }
 
 ks::ColourDepth depthOf(const benchmark::State& state) { return static_cast<ks::ColourDepth>(state.range(0)); }
+ks::PictureWriter writerFor(const benchmark::State& state) {
+  return ks::PictureWriter(depthOf(state), ks::CursorShapes::Decscusr,
+                           state.range(1) == 1 ? ks::Erase::BackgroundColour : ks::Erase::DefaultColours);
+}
+// depth: 0 sixteen colours, 1 the 256-colour palette, 2 true colour; bce: 1 the terminal's erase
+// takes the background colour
+void depthsAndErases(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"depth", "bce"});
+  for (int bce : {0, 1})
+    for (int depth : {0, 1, 2}) b->Args({depth, bce});
+}
 
+// Characters typed into the field one after another, each followed by a backspace now and then:
+// the most a character or a backspace took (the first in the field, which sets the pen, apart).
 void BM_TypeOneCharacterIntoAField(benchmark::State& state) {
   ks::Console console = questionFrame();
-  ks::PictureWriter writer(depthOf(state));
+  ks::PictureWriter writer = writerFor(state);
   writer.update(ks::composeScreen(console, ks::Adapter::Colour, TERMINAL));
-  std::size_t bytes = 0;
+  std::size_t typed = 0, backspace = 0;
   int column = 22;
   for (auto _ : state) {
     if (column == 51) {
@@ -65,20 +79,56 @@ void BM_TypeOneCharacterIntoAField(benchmark::State& state) {
       writer.update(ks::composeScreen(console, ks::Adapter::Colour, TERMINAL));
       column = 22;
     }
+    const bool first = column == 22;
     console.locate(16, column++);
     console.print("e", ks::LineEnd::Stay);
     const std::string sent = writer.update(ks::composeScreen(console, ks::Adapter::Colour, TERMINAL));
-    bytes = std::max(bytes, sent.size());
+    if (!first) typed = std::max(typed, sent.size());
+    if (column % 7 == 0) {
+      console.locate(16, --column);
+      console.print(" ", ks::LineEnd::Stay);
+      console.locate(16, column);
+      backspace = std::max(backspace, writer.update(ks::composeScreen(console, ks::Adapter::Colour, TERMINAL)).size());
+    }
+  }
+  state.counters["bytes"] = static_cast<double>(typed);
+  state.counters["backspace_bytes"] = static_cast<double>(backspace);
+}
+BENCHMARK(BM_TypeOneCharacterIntoAField)->Apply(depthsAndErases);
+
+// A short question as the first screen of a lesson: what the terminal gets before the student
+// can answer.
+void BM_FirstScreenOfAShortFrame(benchmark::State& state) {
+  ks::Console console;
+  console.selectAdapter(ks::Adapter::Mono);
+  console.setColours(7, 0, 0);
+  console.clearScreen();
+  console.setKeyLine(false);
+  const char* lines[] = {"                         Stars and Their Names", "",
+                         "",
+                         " The brightest star of the night sky is in the constellation of the",
+                         " Great Dog. What is it called?", "", "", " Type your answer and press Enter."};
+  for (int row = 2; row <= 9; ++row) {
+    console.locate(row, 2);
+    console.print(lines[row - 2]);
+  }
+  console.locate(16, 2);
+  console.showCursor(true);
+  const ks::Picture picture = ks::composeScreen(console, ks::Adapter::Mono, TERMINAL);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    ks::PictureWriter writer = writerFor(state);
+    bytes = writer.update(picture).size();
+    benchmark::DoNotOptimize(bytes);
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-// depth: 0 sixteen colours, 1 the 256-colour palette, 2 true colour
-BENCHMARK(BM_TypeOneCharacterIntoAField)->Arg(0)->Arg(1)->Arg(2)->ArgName("depth");
+BENCHMARK(BM_FirstScreenOfAShortFrame)->Apply(depthsAndErases);
 
 // Draws the whole screen as after a resize, again and again.
 void redrawWhole(benchmark::State& state, const ks::Console& console) {
   const ks::Picture picture = ks::composeScreen(console, ks::Adapter::Colour, TERMINAL);
-  ks::PictureWriter writer(depthOf(state));
+  ks::PictureWriter writer = writerFor(state);
   std::size_t bytes = 0;
   for (auto _ : state) {
     writer.invalidate();
@@ -89,7 +139,7 @@ void redrawWhole(benchmark::State& state, const ks::Console& console) {
 }
 
 void BM_RedrawFullScreen(benchmark::State& state) { redrawWhole(state, questionFrame()); }
-BENCHMARK(BM_RedrawFullScreen)->Arg(0)->Arg(1)->Arg(2)->ArgName("depth");
+BENCHMARK(BM_RedrawFullScreen)->Apply(depthsAndErases);
 
 // The worst a screen can be: every cell a different glyph and colour from its neighbour.
 void BM_RedrawEveryCellDifferent(benchmark::State& state) {
@@ -105,7 +155,7 @@ void BM_RedrawEveryCellDifferent(benchmark::State& state) {
   }
   redrawWhole(state, console);
 }
-BENCHMARK(BM_RedrawEveryCellDifferent)->Arg(0)->Arg(1)->Arg(2)->ArgName("depth");
+BENCHMARK(BM_RedrawEveryCellDifferent)->Apply(depthsAndErases);
 
 // Presenting when nothing changed: what every key wait costs before it sleeps.
 void BM_PresentUnchanged(benchmark::State& state) {

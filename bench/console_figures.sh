@@ -34,18 +34,25 @@ column() {
     $1 == row { print $c }' "$file"
 }
 
-echo "Bytes sent to the terminal (limits: under 64 for one typed character, under 8 KB for a full screen)"
+echo "Bytes sent to the terminal (goals: at most 4 for a typed character, 400 for the first screen of a short frame)"
 "$output_bench" --benchmark_format=csv 2>/dev/null | sed -n '/^name,/,$p' >"$work/output.csv"
-for what in "TypeOneCharacterIntoAField:typing one character into a field" \
-            "RedrawFullScreen:redrawing a full 80 x 25 lesson screen" \
-            "RedrawEveryCellDifferent:redrawing 80 x 25 cells all different (the worst case)"; do
-  name=${what%%:*}
-  printf '  %-58s' "${what#*:}:"
-  for depth in 2:"true colour" 1:"256 colours" 0:"16 colours"; do
-    bytes=$(column "$work/output.csv" bytes "BM_$name/depth:${depth%%:*}")
-    printf ' %6.0f (%s)' "$bytes" "${depth#*:}"
+for bce in 1:"a terminal that erases in the background colour (xterm, tmux)" 0:"a terminal that erases in its own colours"; do
+  echo "  ${bce#*:}:"
+  for what in "TypeOneCharacterIntoAField:bytes:typing one character into a field" \
+              "TypeOneCharacterIntoAField:backspace_bytes:a backspace in the field" \
+              "FirstScreenOfAShortFrame:bytes:the first screen, a short question frame" \
+              "RedrawFullScreen:bytes:redrawing a full 80 x 25 lesson screen" \
+              "RedrawEveryCellDifferent:bytes:80 x 25 cells all different (the worst case)"; do
+    name=${what%%:*}
+    rest=${what#*:}
+    counter=${rest%%:*}
+    printf '    %-56s' "${rest#*:}:"
+    for depth in 2:"true colour" 1:"256 colours" 0:"16 colours"; do
+      bytes=$(column "$work/output.csv" "$counter" "BM_$name/depth:${depth%%:*}/bce:${bce%%:*}")
+      printf ' %6.0f (%s)' "$bytes" "${depth#*:}"
+    done
+    echo
   done
-  echo
 done
 
 echo "Processor time while idle in a terminal (limit: under 1% of a core)"

@@ -7,6 +7,7 @@ build=$(cd "${1:-build}" && pwd)
 
 bash "$here/console_figures.sh" "$build"
 bash "$here/process_figures.sh" "$build"
+bash "$here/screen_figures.sh" "$build"
 bash "$here/demo_figures.sh" "$build"
 bash "$here/video_figures.sh" "$build"
 bash "$here/window_figures.sh" "$build"

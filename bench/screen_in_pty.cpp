@@ -3,18 +3,21 @@
 // the device-attributes question as one without sixel pictures does (as xterm would), so that a
 // program that asks its terminal at start-up is not left waiting for a mute one.
 //
-//   screen-in-pty [--term NAME] STEP... -- PROGRAM [ARG...]
+//   screen-in-pty [--term NAME] [--time] STEP... -- PROGRAM [ARG...]
 //     show:TEXT  reads until TEXT has come out in this step; prints the step's bytes
 //     key:BYTES  types the bytes (a shell's $'\r' is Enter), then reads until the program has
 //                been quiet for a moment; prints the step's bytes
 //
-// After the last step the program is ended (SIGKILL) and this one exits 0; 1 when the program
-// ended or went quiet for 10 s before a text came. The whole run, start to exit, is also what a
-// start-up figure times: the same harness starting a trivial program gives the yardstick.
+// With --time, each step's line also says the microseconds from the program's start (before its
+// fork) to the step's end, and a last line "cpu" the processor time the program took in all, in
+// microseconds: the start-up figures, with a trivial program under the same harness as the
+// yardstick. After the last step the program is ended (SIGKILL) and this one exits 0; 1 when
+// the program ended or went quiet for 10 s before a text came.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -93,6 +96,7 @@ bool waitForQuiet(Terminal& terminal, std::string& step) {
 
 int main(int argc, char** argv) {
   std::string term = "xterm-256color";
+  bool timed = false;
   std::vector<Step> steps;
   int at = 1;
   for (; at < argc; ++at) {
@@ -100,6 +104,8 @@ int main(int argc, char** argv) {
     if (argument == "--") break;
     if (argument == "--term" && at + 1 < argc) {
       term = argv[++at];
+    } else if (argument == "--time") {
+      timed = true;
     } else if (argument.rfind("show:", 0) == 0) {
       steps.push_back({false, std::string(argument.substr(5))});
     } else if (argument.rfind("key:", 0) == 0) {
@@ -117,6 +123,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string slaveName = ::ptsname(master);
+  const auto started = std::chrono::steady_clock::now();
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::setsid();
@@ -146,7 +153,12 @@ int main(int argc, char** argv) {
     } else {
       ok = waitForText(terminal, step.text, bytes);
     }
-    std::printf("%zu\n", bytes.size());
+    if (timed) {
+      const auto spent = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+      std::printf("%zu %lld\n", bytes.size(), static_cast<long long>(spent.count()));
+    } else {
+      std::printf("%zu\n", bytes.size());
+    }
     if (!ok) {
       std::fprintf(stderr, "screen-in-pty: the program ended or never showed '%s'\n", step.text.c_str());
       status = 1;
@@ -154,7 +166,13 @@ int main(int argc, char** argv) {
     }
   }
   ::kill(pid, SIGKILL);
-  ::waitpid(pid, nullptr, 0);
+  rusage usage{};
+  ::wait4(pid, nullptr, 0, &usage);
+  if (timed) {
+    const long long cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
+                          usage.ru_stime.tv_usec;
+    std::printf("cpu %lld\n", cpu);
+  }
   ::close(master);
   return status;
 }

@@ -6,7 +6,6 @@
 #include "platform/backends/terminal/screen_picture.h"
 #include "platform/backends/terminal/terminal_capabilities.h"
 #include "platform/console/console.h"
-#include "platform/cp437.h"
 #include "tests/platform/support/terminal_model.h"
 
 namespace ks {
@@ -221,13 +220,7 @@ TEST(TerminalPictureWriter, TypingIntoAFieldSendsAFewBytes) {
 TEST(TerminalPictureWriter, AFullScreenIsItsTextAndLittleMore) {
   const Console console = lessonScreen();
   const Picture picture = composeScreen(console, Adapter::Colour, FULL);
-  std::size_t text = 0;
-  for (int row = 0; row < FULL.rows; ++row) {
-    std::string line;
-    for (int column = 0; column < FULL.columns; ++column) appendUtf8(line, picture.at(row, column).glyph);
-    const std::size_t first = line.find_first_not_of(' ');
-    if (first != std::string::npos) text += line.find_last_not_of(' ') + 1 - first;
-  }
+  const std::size_t text = test::textBytesOf(picture);
   PictureWriter erasing(ColourDepth::Sixteen, CursorShapes::Decscusr, Erase::BackgroundColour);
   EXPECT_LE(erasing.update(picture).size(), text + 400);
   PictureWriter writing(ColourDepth::Sixteen);

@@ -8,7 +8,6 @@
 
 #include "platform/backends/terminal/picture_writer.h"
 #include "platform/backends/terminal/screen_picture.h"
-#include "platform/cp437.h"
 #include "tests/platform/support/terminal_model.h"
 #include "tests/presenter/support/presenter_machine.h"
 
@@ -33,19 +32,6 @@ struct TerminalBeside {
       EXPECT_EQ(model.cursorColumn(), picture.cursor.column);
     }
     return bytes.size();
-  }
-
-  // The characters of the screen from each row's first to its last non-blank, as a lower bound.
-  std::size_t textBytes() const {
-    const Picture picture = composeScreen(console, console.activeAdapter(), TERMINAL);
-    std::size_t text = 0;
-    for (int row = 0; row < TERMINAL.rows; ++row) {
-      std::string line;
-      for (int column = 0; column < TERMINAL.columns; ++column) appendUtf8(line, picture.at(row, column).glyph);
-      const std::size_t first = line.find_first_not_of(' ');
-      if (first != std::string::npos) text += line.find_last_not_of(' ') + 1 - first;
-    }
-    return text;
   }
 
   const Console& console;
@@ -86,7 +72,7 @@ TEST(TerminalBytes, TheSampleLessonsFirstScreenIsItsTextAndLittleMore) {
   ASSERT_TRUE(m.run("").waitingForKey);
   ASSERT_EQ(m.from(2, 24), "Finding Your Way Among the Stars");
   TerminalBeside terminal(m.pc().console);
-  EXPECT_LE(terminal.present(), terminal.textBytes() + 400);
+  EXPECT_LE(terminal.present(), textBytesOf(composeScreen(m.pc().console, m.pc().console.activeAdapter(), TERMINAL)) + 400);
 }
 
 }  // namespace

@@ -187,4 +187,17 @@ class TerminalModel {
   CellLook pen_{};
 };
 
+// The bytes of a picture's characters from each row's first to its last non-blank: what any
+// drawing of it must send at least.
+inline std::size_t textBytesOf(const Picture& picture) {
+  std::size_t text = 0;
+  for (int row = 0; row < picture.size.rows; ++row) {
+    std::string line;
+    for (int column = 0; column < picture.size.columns; ++column) appendUtf8(line, picture.at(row, column).glyph);
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first != std::string::npos) text += line.find_last_not_of(' ') + 1 - first;
+  }
+  return text;
+}
+
 }  // namespace ks::test

@@ -71,9 +71,9 @@ function typed(text) {
 // The PC key of a keydown event, as the bytes of a Key message; null for a key the PC has not
 // (or one the page leaves to the browser: Tab moves between the page's controls).
 export function pcKeyOf(event) {
-  const shift = event.shiftKey, control = event.ctrlKey;
+  // AltGr (which some systems report as Ctrl and Alt together) types a character.
   const altGraph = event.getModifierState && event.getModifierState('AltGraph');
-  const alt = event.altKey && !altGraph;
+  const shift = event.shiftKey, control = event.ctrlKey && !altGraph, alt = event.altKey && !altGraph;
   if (event.isComposing || event.metaKey) return null;
   const ext = EXTENDED_KEYS[event.key];
   if (ext) {

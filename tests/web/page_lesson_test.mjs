@@ -88,6 +88,7 @@ try {
     return seen.size;
   });
   if (colours < 3) fail(`the colour display shows ${colours} colours, not a picture`);
+  await until('the picture announced', () => page.$eval('#announce', (live) => live.textContent.includes('A picture is on the colour display.')));
   await press('Enter');
   await screens.waitMono('Right: Polaris, the Pole Star.');
   // The right answer's tune, T200L16O4CEGO5C8 (O2 holds A 440 Hz): C, E, G and the C above, one after another.

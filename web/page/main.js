@@ -19,7 +19,7 @@ const speaker = new Speaker();
 const screenText = new ScreenText($('rows'), $('announce'));
 const monitors = new Monitors($('screens'), {
   onScreen: (display) => {
-    if (display === monitors.activeDisplay()) screenText.show(display.screen);
+    if (display === monitors.activeDisplay()) screenText.show(display.screen, display.graphicMode);
   },
 });
 

@@ -75,6 +75,7 @@ export class Monitors {
         if (!display) break;
         display.graphics = message;
         display.changed = true;
+        this.onScreen(display);
         break;
       }
       case Kind.Active: {
@@ -134,11 +135,15 @@ export class Monitors {
     const maxWidth = Math.max(...list.map((d) => d.shownWidth));
     const maxHeight = Math.max(...list.map((d) => d.shownHeight));
     const sumHeight = list.reduce((sum, d) => sum + d.shownHeight, 0) + GAP * ratio * (list.length - 1);
-    const beside = Math.floor(Math.min(width / sumWidth, height / maxHeight));
-    const above = Math.floor(Math.min(width / maxWidth, height / sumHeight));
-    const sideBySide = list.length === 1 || (beside >= 1 && beside >= above);
-    let scale = Math.max(1, sideBySide ? beside : above);
-    if (this.fixedScale) scale = this.fixedScale;
+    const beside = Math.min(width / sumWidth, height / maxHeight);
+    const above = Math.min(width / maxWidth, height / sumHeight);
+    // Side by side, as the pair stands on a desk, unless one above the other shows them larger.
+    const sideBySide = list.length === 1 || beside >= above || (beside >= 1 && Math.floor(beside) >= Math.floor(above));
+    const fits = sideBySide ? beside : above;
+    const scale = this.fixedScale || Math.max(1, Math.floor(fits));
+    // Where even a scale of 1 does not fit, the browser shows the canvas smaller, both displays
+    // still in view.
+    const shrink = this.fixedScale || fits >= 1 ? 1 : fits;
     this.area.classList.toggle('stacked', !sideBySide);
     for (const display of list) {
       if (display.scale !== scale) {
@@ -147,7 +152,7 @@ export class Monitors {
         display.canvas.height = display.shownHeight * scale;
         display.changed = true;
       }
-      display.canvas.style.width = `${display.canvas.width / ratio}px`;
+      display.canvas.style.width = `${(display.canvas.width * shrink) / ratio}px`;
     }
     this.soon();
   }

@@ -30,8 +30,10 @@ export class ScreenText {
     this.heardCursor = null;
   }
 
-  show(screen) {
+  // `picture`: the colour display shows a graphic mode, whose picture has no text to read.
+  show(screen, picture = false) {
     this.rows = rowsOf(screen);
+    this.picture = picture;
     this.cursor = screen.cursorVisible ? screen.cursorRow : null;
     const items = this.list.children;
     while (items.length < ROWS) this.list.appendChild(document.createElement('li'));
@@ -51,6 +53,8 @@ export class ScreenText {
       if (text !== (this.heard[i] ?? '') && text.trim() !== '' && this.cursor !== i + 1) changed.push(text.trim());
     });
     const lines = [...changed];
+    if (this.picture && !this.heardPicture) lines.unshift('A picture is on the colour display.');
+    this.heardPicture = this.picture;
     if (this.cursor !== null) {
       // Not on every letter typed: when the screen around it changed or the cursor moved on.
       const text = this.rows[this.cursor - 1].trim();

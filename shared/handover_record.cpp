@@ -26,13 +26,14 @@ struct FieldRange {
 };
 
 // The values the front end writes. activeDisplay takes any value (anything but 1 is the colour
-// adapter); the student record number and the message column are checked below.
+// adapter), and so does driveCount (1 is a single drive, 2 two drives, and the diskette prompts
+// have a form of their own for any other count); the student record number and the message
+// column are checked below.
 constexpr FieldRange RANGES[] = {
     {&HandoverRecord::foregroundColour, "foregroundColour", 0, 15},
     {&HandoverRecord::backgroundColour, "backgroundColour", 0, 7},
     {&HandoverRecord::borderColour, "borderColour", 0, 15},
     {&HandoverRecord::registrationRequired, "registrationRequired", 0, 1},
-    {&HandoverRecord::driveCount, "driveCount", 1, 2},
     {&HandoverRecord::musicEnabled, "musicEnabled", 0, 1},
     {&HandoverRecord::colourBurst, "colourBurst", 1, 2},
     {&HandoverRecord::horizontalSync, "horizontalSync", 0, 255},

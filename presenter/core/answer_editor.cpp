@@ -108,9 +108,19 @@ Outcome extendedKey(Presenter& p) {
   return {Next::PageTurned};
 }
 
+// The message the student was answering goes once a key of the new entry comes.
+void clearMessageOnTyping(Presenter& p) {
+  int& row = p.editor.rowClearedByTyping;
+  if (row == 0) return;
+  writeAt(p, row, p.screen.textMargin, p.screen.blankLine);
+  row = 0;
+  showField(p);
+}
+
 Outcome takeKeys(Presenter& p) {
   for (;;) {
     getKey(p);
+    clearMessageOnTyping(p);
     Outcome outcome{Next::AnotherKey};
     if (p.demo.demoPreparing && !recordDemoKey(p)) {
       outcome = {Next::Message, DEMO_KEY_REFUSED_TEXT};
@@ -170,6 +180,7 @@ void editAnswer(Presenter& p) {
       break;
     }
   }
+  e.rowClearedByTyping = 0;
   normalColours(p);
   p.pc.console.showCursor(false);
   if (p.demo.demoPreparing) finishDemoEntry(p);

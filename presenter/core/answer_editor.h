@@ -16,6 +16,9 @@ struct AnswerEditor {
   int editPos = 0;         // characters before the cursor
   int editColumn = 0;      // screen column of the field's first character
   bool insertMode = false;
+  // A row whose message stands only until the student types: blanked at the first key of the
+  // next entry (0: none). The editor forgets it when it returns.
+  int rowClearedByTyping = 0;
 };
 
 struct Presenter;

@@ -42,6 +42,8 @@ bool entryAccepted(Presenter& p) {
     writeMessage(p, FEEDBACK_FIRST_ROW, NO_HINTS_TEXT);
     writeAt(p, ANSWER_ROW, p.screen.textMargin, blanks(HINT_FIELD_BLANKS));
     writeLettersSoFar(p);
+    // An alert of the moment, not feedback: it goes as the student types the next letters.
+    p.editor.rowClearedByTyping = FEEDBACK_FIRST_ROW;
     return false;
   }
   const char highest = highestLetter(p);

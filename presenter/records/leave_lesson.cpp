@@ -38,7 +38,11 @@ void askForProgramDiskette(Presenter& p) {
 
 void leaveLesson(Presenter& p) {
   LocationMark here(p.errors.location, Location::LeaveLesson);
+  // A demo plays until the lesson ends: the summary and the prompts after it wait for the
+  // student's own keys, not for the entries a finished demo would go on giving.
   closeDemoFile(p);
+  p.demo.demoPlaying = false;
+  p.demo.demoPreparing = false;
   setUpLeavingScreen(p);
   const int column = p.summary.exitColumn;
   writeAt(p, 3, column - 2, "You are now leaving the lesson");

@@ -92,6 +92,8 @@ enum class Program { FrontEnd, Presenter };
 struct Step {
   Program program;
   std::string keys;
+  // Enter, long after the keys: the student back at a summary that a demo's end left waiting.
+  bool enterLater = false;
 };
 
 // From the presenter title screen (where the front end opens after a lesson): the list of drive
@@ -113,7 +115,7 @@ const std::vector<Road> ROADS = {
     // answer and a continue prompt recorded, finished normally, and played back to the lesson's end.
     {"a demo prepared",
      {{Program::FrontEnd, std::string(TAKE_ANIMALS)},
-      {Program::Presenter, "goto demo{Enter}PBPcat{Enter}{Enter}goto demo{Enter}N"},
+      {Program::Presenter, "goto demo{Enter}PBPcat{Enter}{Enter}goto demo{Enter}N", true},
       {Program::FrontEnd, ""}}},
 };
 
@@ -157,6 +159,7 @@ Ending runProgram(const std::filesystem::path& home, const Step& step, const std
   Pc& base = machine.pc();
   Pc pc{base.config, base.console, keyboard, base.clock, base.speaker, base.dos, base.bios, base.starter, base.serial, base.random};
   machine.keys(step.keys);
+  if (step.enterLater) machine.keyAt(machine.clock().steady() + std::chrono::hours(10), "{Enter}");
   return runUntilEnding([&] {
     if (step.program == Program::FrontEnd) {
       runFrontEnd(pc);
@@ -337,7 +340,7 @@ std::vector<std::string> runAfterwards(const std::filesystem::path& home, const 
   const auto last = [&](HeadlessPc& m) { screen = screenText(m); };
   const Ending frontEnd = runProgram(home, {Program::FrontEnd, std::string(TAKE_ANIMALS)}, last);
   if (!frontEnd.started || frontEnd.started->filename() != "KSPLAY.EXE") problems.push_back("the front end afterwards did not hand a lesson over:\n" + screen);
-  const Ending demo = runProgram(home, {Program::Presenter, std::string(PLAY_DEMO_FROM_B)}, last);
+  const Ending demo = runProgram(home, {Program::Presenter, std::string(PLAY_DEMO_FROM_B), true}, last);
   if (!demo.started || demo.started->filename() != "KSMENU.EXE") problems.push_back("the demo file afterwards did not play to the lesson's end:\n" + screen);
   // What the kill left beside a file is gone once the file has been written again.
   if (listing(home) != files) {
@@ -450,6 +453,8 @@ TEST(KilledPrograms, EveryFileIsOldOrNewWholeAndTheProgramsRunAfterwards) {
     report(where, problemsAfterKill(trial, reference, files));
   }
   EXPECT_LE(problemCount, PROBLEMS_SHOWN) << problemCount << " problems in all";
+  // Roads that ran out before their moment killed nothing: the kills wanted were all made.
+  EXPECT_GE(killsAtChanceDone, killsAtChance()) << roadsFinished << " roads finished before their moment";
 
   const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::cout << "  kills: " << killsAtOperations << " before file operations (";

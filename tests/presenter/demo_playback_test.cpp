@@ -161,13 +161,22 @@ TEST(DemoPlayback, TheContinueWithEnterPromptTakesAFreshEntry) {
 const std::string STOP_PROMPT = "Press " + std::string(ENTER_PICTURE) + " to continue, Esc to quit";
 constexpr std::string_view RUN_FROM_B = "{Enter}goto demo{Enter}RB";
 
-TEST(DemoPlayback, TheLessonEndsWhenTheDemoIsOver) {
+TEST(DemoPlayback, TheLessonEndsWhenTheDemoIsOverAndTheSummaryWaitsForTheStudent) {
+  const std::string demo = entry("", 1) + entry("cat", 2) + entry("", 1);
+  DemoMachine waiting;
+  waiting.writeDemoFile(demo);
+  // goto end at the second question; the summary's prompt takes no key from the demo.
+  ASSERT_TRUE(waiting.m.run(RUN_FROM_B).waitingForKey) << waiting.m.screenText();
+  EXPECT_EQ(waiting.m.from(9, 27), "Summary of The Lesson");
+  EXPECT_EQ(waiting.m.from(24, 27), "Press " + std::string(ENTER_PICTURE) + " to continue.");
+  EXPECT_EQ(waiting.m.beeps(), 0);
+
   DemoMachine d;
-  d.writeDemoFile(entry("", 1) + entry("cat", 2) + entry("", 1));
-  const Ending ending = d.m.run(RUN_FROM_B);
-  // goto end at the second question, and at the summary's prompt until its Enter.
+  d.writeDemoFile(demo);
+  const Ending ending = d.type(RUN_FROM_B).pressAt(10h, "{Enter}").run();
   ASSERT_TRUE(ending.started) << d.m.screenText();
   EXPECT_EQ(ending.started->filename(), "KSMENU.EXE");
+  EXPECT_GE(d.now(), 10h);
   EXPECT_EQ(d.m.runState(), 3);
 }
 

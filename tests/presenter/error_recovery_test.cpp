@@ -66,7 +66,6 @@ TEST(ErrorRecovery, HandoverValuesOutOfRangeStopAtStartUpWithNothingRecorded) {
       {"message column 1", &HandoverRecord::messageColumn, 1},
       {"screen columns 60", &HandoverRecord::screenColumns, 60},
       {"registration 2", &HandoverRecord::registrationRequired, 2},
-      {"drive count 0", &HandoverRecord::driveCount, 0},
       {"music 7", &HandoverRecord::musicEnabled, 7},
       {"colour burst 0", &HandoverRecord::colourBurst, 0},
       {"horizontal sync 256", &HandoverRecord::horizontalSync, 256},

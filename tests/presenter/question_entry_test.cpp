@@ -97,6 +97,26 @@ TEST(QuestionEntry, MatchingLettersAnswerTheItemsInTurn) {
   }
 }
 
+// "No hints" is there until the student types: the first key of the next entry takes it away,
+// whatever the key, and the field goes on where it was.
+TEST(QuestionEntry, NoHintsGoesAsTheStudentTypes) {
+  struct Case {
+    const char* keys;
+    const char* field;  // row 16 from column 1
+  };
+  const Case cases[] = {{"a", " a"}, {"{Bksp}", ""}, {"{Right}x", "  x"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    QuestionLesson lesson(frameThenText("matching", FOUR_ITEMS));
+    ASSERT_TRUE(lesson.run(std::string("b{Enter}hint{Enter}") + c.keys).waitingForKey);
+    EXPECT_EQ(lesson.m.row(17), "");
+    EXPECT_EQ(lesson.m.row(16), c.field);
+    EXPECT_EQ(lesson.m.from(23, 22), "b");
+    EXPECT_EQ(lesson.m.screen().cursorRow, 16);
+    EXPECT_TRUE(lesson.m.screen().cursorVisible);
+  }
+}
+
 TEST(QuestionEntry, ALetterPastTheHighestIsRefusedWithABeep) {
   QuestionLesson lesson(frameThenText("matching", FOUR_ITEMS));
   ASSERT_TRUE(lesson.run("g{Enter}").waitingForKey);

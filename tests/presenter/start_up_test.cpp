@@ -178,6 +178,33 @@ TEST(StartUp, OneDriveAsksToSwapDiskettesAndTakesOnlyEnter) {
   EXPECT_EQ(swapped.from(1, 21), "Hello");
 }
 
+// A drive count other than 1 or 2 in the hand-over record: the lesson runs, no diskettes are
+// swapped, and a missing file is asked for by kind and name only, the keys from row 6, column 1.
+TEST(StartUp, AnyOtherDriveCountRunsTheLessonAndAsksOnlyWhichFileIsMissing) {
+  for (const int drives : {0, 3, -1}) {
+    SCOPED_TRACE(drives);
+    const HandoverRecord record = with(monoHandover(), [&](auto& r) { r.driveCount = drives; });
+    PresenterMachine there("", record);
+    there.prepare(lessonOfWidth(40));
+    ASSERT_TRUE(there.run("").waitingForKey);
+    EXPECT_EQ(there.from(1, 21), "Hello") << there.screenText();
+
+    PresenterMachine missing("", record);
+    missing.writeProgramFiles();
+    ASSERT_TRUE(missing.run("").waitingForKey);
+    EXPECT_EQ(missing.from(3, 22), "I am having trouble finding the");
+    EXPECT_EQ(missing.from(4, 22), "Lesson file for the lesson");
+    EXPECT_EQ(missing.from(5, 32), "ABC");
+    EXPECT_EQ(missing.row(6), "then press " + std::string(ENTER_PICTURE) + " .");
+    EXPECT_EQ(missing.row(7), "");
+    EXPECT_EQ(missing.from(8, 22), "Or press A-Z for another drive.");
+    EXPECT_EQ(missing.from(9, 22), "Or press `Esc' to quit.");
+    const Ending ending = missing.run("{Esc}");
+    ASSERT_TRUE(ending.started);
+    EXPECT_EQ(ending.started->filename(), "KSMENU.EXE");
+  }
+}
+
 TEST(StartUp, MissingProgramFilesAskForTheProgramDrive) {
   PresenterMachine m;
   m.pc().bios.setRunState(2);

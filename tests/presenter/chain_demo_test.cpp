@@ -67,8 +67,9 @@ TEST(ChainDemo, APlaybackPlaysOnAfterTheEntriesPlayedBeforeTheChain) {
   EXPECT_TRUE(c.chainFile().ends_with(",demo,B:ABC     .DMO, 2\r\n\x1A")) << c.chainFile();
 
   // Back from the course program, the show goes on by itself to the end of the lesson: the third
-  // entry answers the second question, and the file's end ends the lesson.
-  const Ending ending = c.d.run();
+  // entry answers the second question, and the file's end ends the lesson, whose summary waits
+  // for the student.
+  const Ending ending = c.d.pressAt(c.d.now() + std::chrono::hours(10), "{Enter}").run();
   ASSERT_TRUE(ending.started) << c.d.m.screenText();
   EXPECT_EQ(ending.started->filename(), "KSMENU.EXE");
   EXPECT_EQ(c.d.m.from(12, 27), "Number Correct  =   2");

@@ -119,6 +119,14 @@ bool playedBack(HeadlessPc& machine) {
   return std::ranges::any_of(machine.tones(), [](const PlayedTone& t) { return t.tone.frequency == DEMO_PACE_HZ; });
 }
 
+// A demo that ends its lesson leaves the presenter at the leaving screen, waiting for the
+// student's Enter under the summary.
+bool atLeavingScreen(const HeadlessPc& machine) {
+  for (int row = 1; row <= 25; ++row)
+    if (machine.row(row).find("You are now leaving the lesson") != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace
 
 std::vector<ScriptedInput> parseDemoScript(std::string_view script) {
@@ -168,7 +176,9 @@ RecordedDemo recordDemo(const std::filesystem::path& lesson, const std::vector<S
   try {
     runPresenter(pc);
   } catch (const ScriptExhausted&) {
-    throw DemoRecordingError(keys.scriptUsedUp() ? "the presenter waited for a key after the script's last one: "
+    ended = keys.scriptUsedUp() && playedBack(machine) && atLeavingScreen(machine);
+    if (!ended)
+      throw DemoRecordingError(keys.scriptUsedUp() ? "the presenter waited for a key after the script's last one: "
                                                    "the script ends at the demo control, with goto demo and N or L"
                                                  : "the script stopped early");
   } catch (const ProgramEnd& end) {

@@ -6,7 +6,7 @@ build=$1
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 failed=0
-for program in ksmenu ksplay ksrep ksprep ksauth kslesson ks-setup ks-picture ks-roster ks-player ks-console-demo ks-monitor ks-record-demo; do
+for program in ksmenu ksplay ksrep ksprep ksauth kslesson ks-setup ks-picture ks-roster ks-player ks-console-demo ks-monitor ks-record-demo ks-web; do
   binary="$build/$program"
   [ -x "$binary" ] || continue
   for option in --help --version; do

@@ -1,0 +1,95 @@
+#include "shared/classroom_config.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace ks {
+namespace {
+
+constexpr int MAX_SESSIONS = 10'000;
+constexpr int MAX_TRIES = 1'000;
+constexpr long MAX_IDLE_SECONDS = 7 * 24 * 3600;
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  return text;
+}
+
+[[noreturn]] void fail(const std::filesystem::path& file, int line, const std::string& why) {
+  throw ClassroomError(file.string() + ":" + std::to_string(line) + ": " + why);
+}
+
+long numberOf(std::string_view value, long low, long high, const std::filesystem::path& file, int line) {
+  long number = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  if (error != std::errc{} || end != value.data() + value.size() || number < low || number > high)
+    fail(file, line, "\"" + std::string(value) + "\" is not a number from " + std::to_string(low) + " to " + std::to_string(high));
+  return number;
+}
+
+}  // namespace
+
+ClassroomConfig parseClassroomConfig(std::string_view text, const std::filesystem::path& file) {
+  ClassroomConfig config;
+  int lineNumber = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    ++lineNumber;
+    if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    line = trimmed(line);
+    if (line.empty()) continue;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) fail(file, lineNumber, "a line of key = value was expected");
+    const std::string_view key = trimmed(line.substr(0, equals));
+    const std::string_view value = trimmed(line.substr(equals + 1));
+    if (key == "listen") config.listen = value;
+    else if (key == "passphrase") config.passphraseHash = value;
+    else if (key == "idle_seconds") config.idleTime = std::chrono::seconds(numberOf(value, 1, MAX_IDLE_SECONDS, file, lineNumber));
+    else if (key == "max_sessions") config.maxSessions = static_cast<int>(numberOf(value, 1, MAX_SESSIONS, file, lineNumber));
+    else if (key == "sign_in_tries") config.signInTries = static_cast<int>(numberOf(value, 1, MAX_TRIES, file, lineNumber));
+    else if (key == "origin") config.origin = value;
+    else fail(file, lineNumber, "unknown key \"" + std::string(key) + "\"");
+  }
+  if (config.passphraseHash.empty()) throw ClassroomError(file.string() + ": no passphrase: make one with ks-setup --classroom");
+  return config;
+}
+
+ClassroomConfig loadClassroomConfig(const std::filesystem::path& classroom) {
+  const std::filesystem::path file = classroom / CLASSROOM_CONF;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ClassroomError(file.string() + ": cannot be read (is " + classroom.string() + " a classroom made by ks-setup --classroom?)");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return parseClassroomConfig(text.str(), file);
+}
+
+std::string classroomConfigText(const ClassroomConfig& config) {
+  std::string text =
+      "# Kestrune web classroom, served by ks-web. Lines of key = value; # starts a comment.\n"
+      "\n"
+      "# The address and port ks-web listens on (ks-web --listen overrides it). 0.0.0.0:8080\n"
+      "# lets the students' computers in; 127.0.0.1 keeps the classroom to this computer.\n"
+      "listen = " + config.listen + "\n"
+      "\n"
+      "# The class passphrase, as an Argon2id hash: ks-setup --classroom DIR --passphrase-file FILE\n"
+      "# sets a new one. The passphrase itself is kept nowhere.\n"
+      "passphrase = " + config.passphraseHash + "\n"
+      "\n"
+      "# A page away longer than this (a closed laptop, a lost network) ends the student's program.\n"
+      "idle_seconds = " + std::to_string(config.idleTime.count()) + "\n"
+      "\n"
+      "# Students signed in at once, and sign-in attempts from one address in a minute.\n"
+      "max_sessions = " + std::to_string(config.maxSessions) + "\n"
+      "sign_in_tries = " + std::to_string(config.signInTries) + "\n"
+      "\n"
+      "# The address the students open, when ks-web is behind a proxy that changes it\n"
+      "# (https://class.example.org); left out, the address the browser asked for.\n";
+  text += config.origin.empty() ? "# origin = https://class.example.org\n" : "origin = " + config.origin + "\n";
+  return text;
+}
+
+}  // namespace ks

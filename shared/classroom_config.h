@@ -1,0 +1,43 @@
+#pragma once
+// A web classroom's folder, as ks-setup --classroom makes it and ks-web serves it:
+//   classroom.conf  the listen address, the class passphrase's hash and the session limits
+//   course/         the class's one course folder (lessons and record files), every student's B:
+//   machine/        the machine folder each student's is copied from at the first sign-in
+//   students/N/     student N's machine folder
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace ks {
+
+inline constexpr std::string_view CLASSROOM_CONF = "classroom.conf";
+inline constexpr std::string_view CLASSROOM_COURSE = "course";
+inline constexpr std::string_view CLASSROOM_MACHINE = "machine";
+inline constexpr std::string_view CLASSROOM_STUDENTS = "students";
+inline constexpr std::string_view DEFAULT_LISTEN = "127.0.0.1:8080";
+
+struct ClassroomConfig {
+  std::string listen{DEFAULT_LISTEN};   // ADDRESS:PORT ([ADDRESS]:PORT for IPv6)
+  std::string passphraseHash;           // Argon2id, in libsodium's string form; never the passphrase
+  std::chrono::seconds idleTime{600};   // a page away longer ends its program
+  int maxSessions = 200;                // students signed in at once
+  int signInTries = 10;                 // per address and minute
+  std::string origin;                   // the page's origin when behind a proxy; empty: the Host asked for
+
+  bool operator==(const ClassroomConfig&) const = default;
+};
+
+// A classroom.conf that cannot be used; the message names the file and the line.
+class ClassroomError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+ClassroomConfig parseClassroomConfig(std::string_view text, const std::filesystem::path& file);
+ClassroomConfig loadClassroomConfig(const std::filesystem::path& classroom);
+// The file's text, every key written out with a line that says what it is for.
+std::string classroomConfigText(const ClassroomConfig& config);
+
+}  // namespace ks

@@ -1,0 +1,110 @@
+#include "web/server/classroom.h"
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <system_error>
+
+#include "platform/dos/dos.h"
+#include "platform/error.h"
+#include "shared/student_record.h"
+
+namespace ks::web {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t LONGEST_NUMBER = 15;
+constexpr std::string_view REGISTRATION_MARK = "r=";
+constexpr std::size_t RECORD_NAME_LENGTH = 12;  // the lesson's first field after r=
+// What a student's machine.conf says on top of the template's: drive B is the class's course
+// (from students/N/), and the displays are the page's.
+constexpr std::string_view STUDENT_MACHINE_LINES =
+    "\n# A student's machine of the web classroom: drive B is the class's course, and the\n"
+    "# displays are the student's web page (ks-web is the monitor).\n"
+    "drive.B = ../../course\n"
+    "screen = window\n";
+
+bool isLessonFile(const fs::directory_entry& entry) {
+  if (!entry.is_regular_file()) return false;
+  std::string extension = entry.path().extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::toupper(c); });
+  return extension == ".CBT";
+}
+
+// The record file a lesson names in its first field, as the front end reads it.
+std::optional<std::string> recordFileOf(const Dos& dos, const std::string& lesson) {
+  try {
+    FieldReader reader = dos.openInput("B:" + lesson);
+    const std::string field = reader.readString();
+    if (!field.starts_with(REGISTRATION_MARK)) return std::nullopt;
+    const std::string name = "B:" + field.substr(REGISTRATION_MARK.size(), RECORD_NAME_LENGTH);
+    if (!dos.exists(name)) return std::nullopt;
+    return name;
+  } catch (const SystemError&) {
+    return std::nullopt;
+  }
+}
+
+bool holdsStudent(const Dos& dos, const std::string& recordFile, double number) {
+  try {
+    const auto file = dos.openRandomExisting(recordFile, STUDENT_RECORD_LENGTH);
+    return findStudentRecord(*file, number) != 0;
+  } catch (const SystemError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> studentNumberOf(std::string_view typed) {
+  while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
+  while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
+  if (typed.empty() || typed.size() > LONGEST_NUMBER) return std::nullopt;
+  if (!std::all_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  while (typed.size() > 1 && typed.front() == '0') typed.remove_prefix(1);
+  return std::string(typed);
+}
+
+Classroom::Classroom(fs::path folder) : folder_(fs::absolute(std::move(folder)).lexically_normal()), config_(loadClassroomConfig(folder_)) {
+  if (sodium_init() < 0) throw ClassroomError("libsodium cannot be started");
+  for (const std::string_view part : {CLASSROOM_COURSE, CLASSROOM_MACHINE, CLASSROOM_STUDENTS})
+    if (!fs::is_directory(folder_ / part)) throw ClassroomError((folder_ / part).string() + ": missing: make the classroom with ks-setup --classroom");
+}
+
+bool Classroom::registered(const std::string& student) const {
+  const double number = std::stod(student);
+  const Dos dos({{'B', course()}}, 'B');
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(course(), error)) {
+    if (!isLessonFile(entry)) continue;
+    const auto recordFile = recordFileOf(dos, entry.path().filename().string());
+    if (recordFile && holdsStudent(dos, *recordFile, number)) return true;
+  }
+  return false;
+}
+
+bool Classroom::passphraseIs(std::string_view passphrase) const {
+  return crypto_pwhash_str_verify(config_.passphraseHash.c_str(), passphrase.data(), passphrase.size()) == 0;
+}
+
+fs::path Classroom::machineOf(const std::string& student) const {
+  const fs::path home = folder_ / CLASSROOM_STUDENTS / student;
+  if (fs::is_directory(home)) return home;
+  // Made beside and put in place whole, so that a half-made machine is never run.
+  const fs::path staging = folder_ / CLASSROOM_STUDENTS / ("." + student + ".new");
+  std::error_code ignored;
+  fs::remove_all(staging, ignored);
+  fs::copy(folder_ / CLASSROOM_MACHINE, staging, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  {
+    std::ofstream conf(staging / "machine.conf", std::ios::binary | std::ios::app);
+    conf << STUDENT_MACHINE_LINES;
+    if (!conf) throw ClassroomError("cannot write " + (staging / "machine.conf").string());
+  }
+  fs::rename(staging, home);
+  return home;
+}
+
+}  // namespace ks::web

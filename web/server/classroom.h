@@ -1,0 +1,42 @@
+#pragma once
+// The classroom ks-web serves: its settings, the course's roster, the class passphrase, and the
+// students' machine folders, each made at the student's first sign-in from the classroom's
+// machine template, its drive B the class's course.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shared/classroom_config.h"
+
+namespace ks::web {
+
+// A student number as typed on the sign-in form: digits only (blanks around them allowed), at
+// most 15 of them, so that the number is exact as a double and the folder name is nothing but
+// the number; none for anything else.
+std::optional<std::string> studentNumberOf(std::string_view typed);
+
+class Classroom {
+ public:
+  // Throws ClassroomError for a folder that is not a classroom.
+  explicit Classroom(std::filesystem::path folder);
+
+  const ClassroomConfig& config() const { return config_; }
+  const std::filesystem::path& folder() const { return folder_; }
+  std::filesystem::path course() const { return folder_ / CLASSROOM_COURSE; }
+
+  // Whether a record file named by a lesson of the course holds this student (the number as
+  // studentNumberOf gives it). The files are read afresh each time: the instructor may add a
+  // student while the class runs.
+  bool registered(const std::string& student) const;
+  // Argon2id: slow on purpose, called off the server's loop.
+  bool passphraseIs(std::string_view passphrase) const;
+  // The student's machine folder, made from the template when it is not there yet.
+  std::filesystem::path machineOf(const std::string& student) const;
+
+ private:
+  std::filesystem::path folder_;
+  ClassroomConfig config_;
+};
+
+}  // namespace ks::web

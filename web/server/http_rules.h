@@ -1,0 +1,38 @@
+#pragma once
+// What every answer of ks-web carries, and the small readings of a request that decide whether
+// it is let in: the session cookie, the Origin, a sign-in form. Pure functions over text, so
+// that each rule can be checked alone.
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ks::web {
+
+inline constexpr std::string_view SESSION_COOKIE = "ks_session";
+inline constexpr std::string_view CONTENT_SECURITY_POLICY =
+    "default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self' data: blob:; connect-src 'self'; "
+    "frame-ancestors 'none'; base-uri 'none'; form-action 'self'";
+
+// The headers every answer carries (the page's files and the dynamic answers alike).
+std::vector<std::pair<std::string_view, std::string_view>> securityHeaders();
+
+// The session cookie's value in a Cookie header (the first ks_session), or none.
+std::optional<std::string> sessionCookieOf(std::string_view cookieHeader);
+// The Set-Cookie value that signs a page in.
+std::string sessionCookie(std::string_view token, bool secure);
+// A Set-Cookie value that takes the cookie away again.
+std::string expiredSessionCookie(bool secure);
+
+// The origin a page of this server has: the configured one, else the scheme and the Host asked for.
+std::string ownOrigin(std::string_view configured, std::string_view host, bool tls);
+
+// application/x-www-form-urlencoded; none for a body that is not one (bad escapes, a name twice).
+std::optional<std::map<std::string, std::string>> parseForm(std::string_view body);
+
+// A fresh session token: 256 random bits, base64url without padding.
+std::string newSessionToken();
+
+}  // namespace ks::web

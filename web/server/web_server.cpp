@@ -1,0 +1,467 @@
+#include "web/server/web_server.h"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+
+#include <chrono>
+#include <iostream>
+#include <map>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/backends/window/monitor_protocol.h"
+#include "web/server/classroom.h"
+#include "web/server/http_rules.h"
+#include "web/server/monitor_framing.h"
+#include "web/server/page_files.h"
+#include "web/server/page_outbox.h"
+#include "web/server/sign_in_limit.h"
+#include "web/server/student_session.h"
+
+namespace ks::web {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+using Request = http::request<http::string_body>;
+using Response = http::response<http::string_body>;
+
+namespace {
+
+constexpr auto REQUEST_TIME = std::chrono::seconds(10);  // to send a request's header and body
+constexpr std::size_t HEADER_LIMIT = 8 * 1024;
+constexpr std::size_t BODY_LIMIT = 4 * 1024;
+// A Key message is at most 6 bytes; anything up to this is read and refused with 1008, anything
+// longer is not read at all.
+constexpr std::size_t PAGE_MESSAGE_LIMIT = 64;
+constexpr std::size_t PAGE_FRAME_LIMIT = 4096;
+// Beast pings after half the idle time without a word from the page, and drops the page after
+// the whole of it.
+constexpr auto PAGE_IDLE_TIME = std::chrono::seconds(40);
+// permessage-deflate with its context kept between messages: a typed character is a Screen
+// message that differs from the one before in a cell or two, so the window must reach back over
+// a whole Screen (4 KB). 8 KB of window and a small hash table keep two hundred pages small.
+constexpr int DEFLATE_WINDOW_BITS = 13;
+constexpr int DEFLATE_MEMORY_LEVEL = 4;
+constexpr int INFLATE_WINDOW_BITS = 9;  // what the page sends is a few bytes
+
+constexpr std::string_view NOT_RIGHT = "The student number or the class passphrase is not right.";
+constexpr std::string_view TOO_MANY = "Too many tries. Wait a minute and try again.";
+constexpr std::string_view FULL = "The classroom is full. Ask your instructor.";
+
+void log(const std::string& what) { std::clog << "ks-web: " << what << std::endl; }
+
+template <class Message>
+void secure(Message& message) {
+  for (const auto& [name, value] : securityHeaders()) message.set(name, value);
+}
+
+Response answer(const Request& request, http::status status, std::string_view contentType, std::string body) {
+  Response response{status, request.version()};
+  secure(response);
+  response.set(http::field::cache_control, "no-store");
+  if (!contentType.empty()) response.set(http::field::content_type, contentType);
+  response.body() = std::move(body);
+  response.keep_alive(request.keep_alive());
+  response.prepare_payload();
+  return response;
+}
+
+Response plain(const Request& request, http::status status, std::string_view text = {}) {
+  return answer(request, status, text.empty() ? std::string_view{} : "text/plain; charset=utf-8", std::string(text));
+}
+
+std::string_view headerOf(const Request& request, http::field field) {
+  const auto found = request.find(field);
+  return found == request.end() ? std::string_view{} : std::string_view(found->value());
+}
+
+}  // namespace
+
+struct WebServer::Impl : std::enable_shared_from_this<Impl> {
+  Impl(asio::io_context& io, Classroom& classroom, const PageFiles& pages, const ServerOptions& options)
+      : io(io), classroom(classroom), pages(pages), acceptor(io), limit(classroom.config().signInTries), ssl(asio::ssl::context::tls_server) {
+    if (options.tlsCertificate || options.tlsKey) {
+      if (!options.tlsCertificate || !options.tlsKey) throw std::runtime_error("TLS needs both --tls-cert and --tls-key");
+      ssl.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 | asio::ssl::context::no_sslv3 |
+                      asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1 | asio::ssl::context::single_dh_use);
+      try {
+        ssl.use_certificate_chain_file(options.tlsCertificate->string());
+        ssl.use_private_key_file(options.tlsKey->string(), asio::ssl::context::pem);
+      } catch (const boost::system::system_error& e) {
+        throw std::runtime_error("the TLS certificate or key cannot be used: " + std::string(e.what()));
+      }
+      tls = true;
+    }
+    const tcp::endpoint at = listenEndpoint(options.listen);
+    acceptor.open(at.protocol());
+    acceptor.set_option(asio::socket_base::reuse_address(true));
+    acceptor.bind(at);
+    acceptor.listen();
+  }
+
+  // -- the sessions ------------------------------------------------------------------------
+  std::shared_ptr<StudentSession> sessionOf(const Request& request) {
+    const auto token = sessionCookieOf(headerOf(request, http::field::cookie));
+    if (!token) return nullptr;
+    const auto found = studentOfToken.find(*token);
+    if (found == studentOfToken.end()) return nullptr;
+    return sessions.at(found->second);
+  }
+
+  void signOut(const std::string& student, std::function<void()> ended = {}) {
+    const auto found = sessions.find(student);
+    if (found == sessions.end()) return;
+    const std::shared_ptr<StudentSession> session = found->second;
+    sessions.erase(found);
+    std::erase_if(studentOfToken, [&student](const auto& entry) { return entry.second == student; });
+    session->end(std::move(ended));
+  }
+
+  std::shared_ptr<StudentSession> openSession(const std::string& student, const std::filesystem::path& home) {
+    auto& session = sessions[student];
+    if (session) {
+      std::erase_if(studentOfToken, [&student](const auto& entry) { return entry.second == student; });
+      session->takenOver();
+      return session;
+    }
+    std::weak_ptr<Impl> weak = weak_from_this();
+    session = std::make_shared<StudentSession>(io.get_executor(), student, home, classroom.config().idleTime,
+                                               [weak](StudentSession& ended) {
+                                                 if (const auto self = weak.lock()) self->signOut(ended.student());
+                                               });
+    return session;
+  }
+
+  bool sameOrigin(const Request& request, bool required) const {
+    const auto origin = request.find(http::field::origin);
+    if (origin == request.end()) return !required;
+    return origin->value() == ownOrigin(classroom.config().origin, headerOf(request, http::field::host), tls);
+  }
+
+  // Argon2id on the hashing thread; the answer comes back to the loop's.
+  asio::awaitable<bool> checkPassphrase(std::string passphrase) {
+    return asio::async_initiate<const asio::use_awaitable_t<>&, void(bool)>(
+        [this](auto handler, std::string typed) {
+          asio::post(hashing, [this, handler = std::move(handler), typed = std::move(typed)]() mutable {
+            const bool right = classroom.passphraseIs(typed);
+            asio::post(io, [handler = std::move(handler), right]() mutable { std::move(handler)(right); });
+          });
+        },
+        asio::use_awaitable, std::move(passphrase));
+  }
+
+  // -- the HTTP answers ----------------------------------------------------------------------
+  asio::awaitable<Response> signIn(const Request& request, const std::string& address) {
+    if (!sameOrigin(request, false)) co_return plain(request, http::status::forbidden);
+    if (!limit.allow(address, SignInLimit::Clock::now())) co_return plain(request, http::status::too_many_requests, TOO_MANY);
+    const auto form = parseForm(request.body());
+    std::string typed, passphrase;
+    if (form) {
+      if (const auto f = form->find("student"); f != form->end()) typed = f->second;
+      if (const auto f = form->find("passphrase"); f != form->end()) passphrase = f->second;
+    }
+    // The passphrase is checked whatever the number, so that the answer's time tells nothing.
+    const bool rightPassphrase = co_await checkPassphrase(std::move(passphrase));
+    const std::optional<std::string> student = studentNumberOf(typed);
+    if (!rightPassphrase || !student || !classroom.registered(*student)) {
+      log("a sign-in from " + address + " was refused");
+      co_return plain(request, http::status::unauthorized, NOT_RIGHT);
+    }
+    if (!sessions.contains(*student) && sessions.size() >= static_cast<std::size_t>(classroom.config().maxSessions))
+      co_return plain(request, http::status::service_unavailable, FULL);
+    std::filesystem::path home;
+    try {
+      home = classroom.machineOf(*student);
+    } catch (const std::exception& e) {
+      log("student " + *student + ": the machine folder cannot be made: " + e.what());
+      co_return plain(request, http::status::internal_server_error, "The student's machine cannot be made. Ask your instructor.");
+    }
+    openSession(*student, home);
+    const std::string token = newSessionToken();
+    studentOfToken[token] = *student;
+    log("student " + *student + " signed in from " + address);
+    Response response = plain(request, http::status::no_content);
+    response.set(http::field::set_cookie, sessionCookie(token, tls));
+    co_return response;
+  }
+
+  Response sessionAnswer(const Request& request) {
+    const auto session = sessionOf(request);
+    if (!session) return plain(request, http::status::unauthorized, "not signed in");
+    return answer(request, http::status::ok, "application/json", "{\"student\":\"" + session->student() + "\"}");
+  }
+
+  Response signOutAnswer(const Request& request) {
+    if (!sameOrigin(request, false)) return plain(request, http::status::forbidden);
+    if (const auto session = sessionOf(request)) {
+      log("student " + session->student() + " signed out");
+      signOut(session->student());
+    }
+    Response response = plain(request, http::status::no_content);
+    response.set(http::field::set_cookie, expiredSessionCookie(tls));
+    return response;
+  }
+
+  Response fileAnswer(const Request& request) {
+    const auto file = pages.find(request.target());
+    if (!file) return plain(request, http::status::not_found, "not found");
+    Response response = answer(request, http::status::ok, file->contentType, std::move(file->bytes));
+    response.set(http::field::cache_control, "no-cache");
+    return response;
+  }
+
+  asio::awaitable<Response> answerRequest(const Request& request, const std::string& address) {
+    const std::string_view target = request.target();
+    const std::string_view path = target.substr(0, target.find('?'));
+    if (path == "/signin") {
+      if (request.method() != http::verb::post) co_return plain(request, http::status::method_not_allowed);
+      co_return co_await signIn(request, address);
+    }
+    if (path == "/signout") {
+      if (request.method() != http::verb::post) co_return plain(request, http::status::method_not_allowed);
+      co_return signOutAnswer(request);
+    }
+    if (request.method() != http::verb::get) co_return plain(request, http::status::method_not_allowed);
+    if (path == "/session") co_return sessionAnswer(request);
+    if (path == "/ws") co_return plain(request, http::status::bad_request, "a WebSocket is expected here");
+    co_return fileAnswer(request);
+  }
+
+  // -- a page's WebSocket ---------------------------------------------------------------------
+  template <class Stream>
+  class Page final : public PageLink, public std::enable_shared_from_this<Page<Stream>> {
+   public:
+    explicit Page(Stream stream) : ws(std::move(stream)) {}
+    websocket::stream<Stream> ws;
+
+    void send(SharedBytes message) override {
+      if (closing) return;
+      outbox.put(std::move(message));
+      pump();
+    }
+    void close(CloseCode code) override {
+      if (closing) return;
+      closing = code;
+      pump();
+    }
+
+   private:
+    void pump() {
+      if (writing) return;
+      writing = true;
+      asio::co_spawn(ws.get_executor(), write(this->shared_from_this()), asio::detached);
+    }
+    static asio::awaitable<void> write(std::shared_ptr<Page> self) {
+      boost::system::error_code error;
+      while (!self->closing && !self->outbox.empty()) {
+        const SharedBytes message = self->outbox.take();
+        co_await self->ws.async_write(asio::buffer(*message), asio::redirect_error(asio::use_awaitable, error));
+        if (error) break;
+      }
+      if (self->closing && !error && !self->closed) {
+        self->closed = true;
+        websocket::close_reason reason;
+        reason.code = static_cast<std::uint16_t>(*self->closing);
+        const std::string_view text = closeReason(*self->closing);
+        reason.reason.assign(text.data(), text.size());
+        co_await self->ws.async_close(reason, asio::redirect_error(asio::use_awaitable, error));
+      }
+      self->writing = false;
+    }
+
+    PageOutbox outbox;
+    bool writing = false;
+    bool closed = false;
+    std::optional<CloseCode> closing;
+  };
+
+  template <class Stream>
+  asio::awaitable<void> servePage(Stream stream, Request request, std::shared_ptr<StudentSession> session) {
+    const auto page = std::make_shared<Page<Stream>>(std::move(stream));
+    auto& ws = page->ws;
+    beast::get_lowest_layer(ws).expires_never();
+    ws.set_option(websocket::stream_base::timeout{REQUEST_TIME, PAGE_IDLE_TIME, true});
+    ws.set_option(websocket::stream_base::decorator([](websocket::response_type& response) { secure(response); }));
+    websocket::permessage_deflate deflate;
+    deflate.server_enable = true;
+    deflate.server_max_window_bits = DEFLATE_WINDOW_BITS;
+    deflate.client_max_window_bits = INFLATE_WINDOW_BITS;
+    deflate.memLevel = DEFLATE_MEMORY_LEVEL;
+    ws.set_option(deflate);
+    ws.read_message_max(PAGE_FRAME_LIMIT);
+    ws.binary(true);
+    boost::system::error_code error;
+    co_await ws.async_accept(request, asio::redirect_error(asio::use_awaitable, error));
+    if (error) co_return;
+    session->attach(page);
+    beast::flat_buffer buffer;
+    for (;;) {
+      buffer.clear();
+      co_await ws.async_read(buffer, asio::redirect_error(asio::use_awaitable, error));
+      if (error) break;
+      const auto bytes = std::span(static_cast<const std::uint8_t*>(buffer.data().data()), buffer.size());
+      try {
+        if (!ws.got_binary() || bytes.size() > PAGE_MESSAGE_LIMIT) throw monitor::ProtocolError("not a binary key message");
+        const CheckedMessage checked = checkOneMessage(bytes);
+        if (!std::holds_alternative<monitor::KeyPress>(checked.message)) throw monitor::ProtocolError("not a key");
+        session->key(checked.bytes);
+      } catch (const monitor::ProtocolError& bad) {
+        log("student " + session->student() + ": the page sent what is not a key: it is closed");
+        page->close(CloseCode::PolicyViolation);
+        break;
+      }
+    }
+    session->detach(page.get());
+    // What is left of the close is the page's writer's; reading on lets the close finish.
+    while (!error) {
+      buffer.clear();
+      co_await ws.async_read(buffer, asio::redirect_error(asio::use_awaitable, error));
+    }
+  }
+
+  // -- connections ----------------------------------------------------------------------------
+  template <class Stream>
+  asio::awaitable<void> serveHttp(Stream stream, std::string address) {
+    const auto self = shared_from_this();
+    beast::flat_buffer buffer;
+    for (;;) {
+      http::request_parser<http::string_body> parser;
+      parser.header_limit(HEADER_LIMIT);
+      parser.body_limit(BODY_LIMIT);
+      beast::get_lowest_layer(stream).expires_after(REQUEST_TIME);
+      boost::system::error_code error;
+      co_await http::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
+      if (error == http::error::body_limit || error == http::error::header_limit) {
+        Request request;
+        Response response = plain(request, error == http::error::body_limit ? http::status::payload_too_large
+                                                                             : http::status::request_header_fields_too_large);
+        response.keep_alive(false);
+        co_await http::async_write(stream, response, asio::redirect_error(asio::use_awaitable, error));
+        break;
+      }
+      if (error) break;
+      Request request = parser.release();
+      if (websocket::is_upgrade(request)) {
+        const auto session = sessionOf(request);
+        if (!session || !sameOrigin(request, true) || request.target() != "/ws") {
+          Response refused = plain(request, http::status::forbidden, "not signed in");
+          refused.keep_alive(false);
+          co_await http::async_write(stream, refused, asio::redirect_error(asio::use_awaitable, error));
+          break;
+        }
+        co_await servePage(std::move(stream), std::move(request), session);
+        co_return;
+      }
+      Response response = co_await answerRequest(request, address);
+      beast::get_lowest_layer(stream).expires_after(REQUEST_TIME);
+      co_await http::async_write(stream, response, asio::redirect_error(asio::use_awaitable, error));
+      if (error || !response.keep_alive()) break;
+    }
+    co_await closeStream(stream);
+  }
+
+  static asio::awaitable<void> closeStream(beast::tcp_stream& stream) {
+    boost::system::error_code ignored;
+    stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    co_return;
+  }
+  static asio::awaitable<void> closeStream(beast::ssl_stream<beast::tcp_stream>& stream) {
+    boost::system::error_code ignored;
+    beast::get_lowest_layer(stream).expires_after(REQUEST_TIME);
+    co_await stream.async_shutdown(asio::redirect_error(asio::use_awaitable, ignored));
+  }
+
+  asio::awaitable<void> serveTls(tcp::socket socket, std::string address) {
+    beast::ssl_stream<beast::tcp_stream> stream(beast::tcp_stream(std::move(socket)), ssl);
+    beast::get_lowest_layer(stream).expires_after(REQUEST_TIME);
+    boost::system::error_code error;
+    co_await stream.async_handshake(asio::ssl::stream_base::server, asio::redirect_error(asio::use_awaitable, error));
+    if (error) co_return;
+    co_await serveHttp(std::move(stream), std::move(address));
+  }
+
+  asio::awaitable<void> acceptConnections() {
+    const auto self = shared_from_this();
+    for (;;) {
+      boost::system::error_code error;
+      tcp::socket socket = co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, error));
+      if (error == asio::error::operation_aborted || !acceptor.is_open()) co_return;
+      if (error) continue;
+      socket.set_option(tcp::no_delay(true), error);
+      std::string address = socket.remote_endpoint(error).address().to_string();
+      if (tls)
+        asio::co_spawn(io, serveTls(std::move(socket), std::move(address)), asio::detached);
+      else
+        asio::co_spawn(io, serveHttp(beast::tcp_stream(std::move(socket)), std::move(address)), asio::detached);
+    }
+  }
+
+  asio::io_context& io;
+  Classroom& classroom;
+  const PageFiles& pages;
+  tcp::acceptor acceptor;
+  SignInLimit limit;
+  asio::ssl::context ssl;
+  bool tls = false;
+  asio::thread_pool hashing{1};  // Argon2id away from the loop: one sign-in never stalls the class
+  std::map<std::string, std::shared_ptr<StudentSession>> sessions;  // by student number
+  std::map<std::string, std::string> studentOfToken;
+};
+
+tcp::endpoint listenEndpoint(const std::string& text) {
+  const std::size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon + 1 == text.size()) throw std::invalid_argument("\"" + text + "\" is not ADDRESS:PORT");
+  std::string host = text.substr(0, colon);
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  const std::string port = text.substr(colon + 1);
+  if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos || std::stoi(port) > 65535)
+    throw std::invalid_argument("\"" + port + "\" is not a port");
+  boost::system::error_code error;
+  const asio::ip::address address = asio::ip::make_address(host, error);
+  if (error) throw std::invalid_argument("\"" + host + "\" is not an IP address");
+  return {address, static_cast<unsigned short>(std::stoi(port))};
+}
+
+WebServer::WebServer(asio::io_context& io, Classroom& classroom, const PageFiles& pages, const ServerOptions& options)
+    : impl_(std::make_shared<Impl>(io, classroom, pages, options)) {
+  asio::co_spawn(io, impl_->acceptConnections(), asio::detached);
+}
+
+WebServer::~WebServer() {
+  boost::system::error_code ignored;
+  impl_->acceptor.close(ignored);
+  impl_->hashing.join();
+}
+
+tcp::endpoint WebServer::endpoint() const { return impl_->acceptor.local_endpoint(); }
+bool WebServer::tls() const { return impl_->tls; }
+
+void WebServer::stop(std::function<void()> done) {
+  boost::system::error_code ignored;
+  impl_->acceptor.close(ignored);
+  auto left = std::make_shared<std::size_t>(impl_->sessions.size());
+  if (*left == 0) {
+    done();
+    return;
+  }
+  std::vector<std::string> students;
+  for (const auto& entry : impl_->sessions) students.push_back(entry.first);
+  for (const std::string& student : students)
+    impl_->signOut(student, [left, done] {
+      if (--*left == 0) done();
+    });
+}
+
+}  // namespace ks::web

@@ -11,7 +11,7 @@ KESTRUNE_HOME ?= $(HOME)/.local/share/kestrune
 override KESTRUNE_HOME := $(abspath $(KESTRUNE_HOME))
 export KESTRUNE_HOME
 
-.PHONY: all deps configure build programs test run sanitize release fuzz bench install deb clean
+.PHONY: all deps configure build programs test run web sanitize release fuzz bench install deb clean
 
 all: build
 
@@ -71,6 +71,16 @@ run: programs
 	else \
 	  echo "KSMENU, the front end, is not built yet; the machine folder is ready in $(KESTRUNE_HOME)."; \
 	fi
+
+# The web classroom: beside the machine folder of `make run`, made from the sample course when
+# it is missing (its passphrase printed that once), served by ks-web until Ctrl-C. LISTEN=ADDR:PORT
+# serves another address than classroom.conf's (127.0.0.1:8080 at first).
+CLASSROOM ?= $(KESTRUNE_HOME)-classroom
+override CLASSROOM := $(abspath $(CLASSROOM))
+LISTEN ?=
+web: programs
+	@$(BUILD)/ks-setup --classroom "$(CLASSROOM)" --bin "$(abspath $(BUILD))" --courses "$(abspath $(BUILD))/courses"
+	@exec $(BUILD)/ks-web --classroom "$(CLASSROOM)" $(if $(LISTEN),--listen "$(LISTEN)")
 
 # The programs, the sample course, the manual and the manual pages into PREFIX (bin/, share/...);
 # with DESTDIR as well, under that folder (for packaging by hand).

@@ -1,5 +1,7 @@
 # Writes OUTPUT, a C++ source holding the page's files (FILES, a list of NAME=PATH) for
-# ks::web::embeddedPageFiles(). Run by the build with cmake -P whenever a file of the list changes.
+# ks::web::embeddedPageFiles(), FILES separated by "|". Run by the build with cmake -P whenever a
+# file of the list changes.
+string(REPLACE "|" ";" FILES "${FILES}")
 set(text "// Made by the build from the page's files: do not edit.\n#include \"web/server/page_files.h\"\n\nnamespace ks::web {\nnamespace {\n")
 set(table "")
 set(index 0)

@@ -10,7 +10,7 @@ function(ks_embed_page_files target)
        ${page}/*.html ${page}/*.css ${page}/*.js ${page}/*.mjs ${page}/*.json ${page}/*.png ${page}/*.svg
        ${page}/*.ico ${page}/*.wasm ${page}/*.woff2 ${page}/*.txt)
   list(FILTER found EXCLUDE REGEX "/web/page/(.*/)?(node_modules|tests?|tools)/")
-  list(FILTER found EXCLUDE REGEX "/web/page/(.*/)?package(-lock)?\\.json$")
+  list(FILTER found EXCLUDE REGEX "/web/page/(.*/)?(package(-lock)?\\.json|CMakeLists\\.txt)$")
   set(entries "")
   set(depends "")
   foreach(file ${found})
@@ -27,7 +27,8 @@ function(ks_embed_page_files target)
     list(APPEND depends ${path})
   endforeach()
   set(output ${CMAKE_BINARY_DIR}/generated/page_files_data.cpp)
-  string(REPLACE ";" "\\;" listed "${entries}")
+  # One argument on the command line: the list's separator is "|" there.
+  string(REPLACE ";" "|" listed "${entries}")
   add_custom_command(OUTPUT ${output}
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
                      COMMAND ${CMAKE_COMMAND} "-DOUTPUT=${output}" "-DFILES=${listed}" -P ${CMAKE_SOURCE_DIR}/web/server/embed_page_files.cmake

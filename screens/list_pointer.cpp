@@ -76,12 +76,13 @@ ListPlace showPointer(Screens& screens, int& pointerIndex, int entryCount) {
 
 }  // namespace
 
-void movePointer(Screens& screens, int& pointerIndex, int entryCount) {
+void movePointer(Screens& screens, int& pointerIndex, int entryCount, bool f10Returns) {
   const PromptContext& prompt = screens.prompt;
   for (;;) {
     const ListPlace at = showPointer(screens, pointerIndex, entryCount);
     readKey(screens);
     if (prompt.keyCode == key::ENTER || prompt.keyCode == key::ESC || prompt.fkey == 9) return;
+    if (f10Returns && prompt.fkey == 10) return;
     if (isArrow(prompt.keyCode)) {
       pointerIndex = pointerMove(pointerIndex, prompt.keyCode);
       writeAt(screens, at.row, screens.settings.messageColumn + at.offset + 2, " ");

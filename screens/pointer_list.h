@@ -32,8 +32,9 @@ int pointerMove(int pointerIndex, int keyCode);
 // Writes every name at its place.
 void showListNames(Screens& screens, std::span<const std::string> names);
 // Shows the pointer at pointerIndex (corrected onto the list) and moves it with the arrow keys
-// (and the letters that read as arrows); returns at Enter, Esc or F9, which prompt.keyCode and
-// prompt.fkey tell apart, with pointerIndex on the entry pointed at. Other keys beep.
-void movePointer(Screens& screens, int& pointerIndex, int entryCount);
+// (and the letters that read as arrows); returns at Enter, Esc or F9 (and F10 when asked for),
+// which prompt.keyCode and prompt.fkey tell apart, with pointerIndex on the entry pointed at.
+// Other keys beep.
+void movePointer(Screens& screens, int& pointerIndex, int entryCount, bool f10Returns = false);
 
 }  // namespace ks

@@ -4,7 +4,10 @@
 
 namespace ks {
 
-int screenColumns(const Screens& screens) { return screens.settings.activeDisplay == 1 ? 80 : 40; }
+int screenColumns(const Screens& screens) {
+  if (screens.columns != 0) return screens.columns;
+  return screens.settings.activeDisplay == 1 ? 80 : 40;
+}
 
 void followForeground(Screens& screens) { screens.brightForeground = screens.settings.foregroundColour + 8; }
 

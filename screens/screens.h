@@ -20,9 +20,12 @@ struct Screens {
   DisplaySettings settings;      // the nine values kept in VARS
   int brightForeground = 15;     // foregroundColour + 8, the highlight colour
   PromptContext prompt;
+  // 0: the display's own width. The instructor's programs take 80 on the colour display too,
+  // which has 80-column text as well; the students' screens keep the display's own.
+  int columns = 0;
 };
 
-// 80 on the monochrome display, 40 on the colour one.
+// 80 on the monochrome display, 40 on the colour one, unless the program chose a width.
 int screenColumns(const Screens& screens);
 // Recomputes brightForeground after foregroundColour was loaded or chosen.
 void followForeground(Screens& screens);

@@ -144,7 +144,7 @@ bool newLessonScreen(Author& a) {
 bool chooseLesson(Author& a) {
   for (;;) {
     titledScreen(a, TITLE);
-    const std::optional<char> drive = askDrive(a, 5, "Which drive holds the course?", a.courseDrive);
+    const std::optional<char> drive = askDrive(a, 5, "Which drive holds the course?", a.courseDrive, "for the main menu");
     if (!drive) return false;
     a.courseDrive = *drive;
     std::vector<std::string> names;
@@ -155,15 +155,14 @@ bool chooseLesson(Author& a) {
     writeAt(a, 5, column, std::string("Lessons on ") + *drive + ":");
     pointAtOneLines(a, 7);
     writeAt(a, 9, column, "F9 makes a new lesson.");
-    a.pc.console.locate(10, column);
-    orPressEscLine(a);
+    writeAt(a, 10, column, "Esc or F10: another drive.");
     showListNames(a, names);
     a.prompt.fkeyLabels[8] = "New";
     functionKeyLine(a, LabelSpacing::Packed);
     int pointer = 1;
     for (;;) {
       if (names.empty()) readKey(a);
-      else movePointer(a, pointer, static_cast<int>(names.size()));
+      else movePointer(a, pointer, static_cast<int>(names.size()), true);
       if (a.prompt.keyCode == key::ENTER && !names.empty()) {
         if (openLesson(a, names[static_cast<std::size_t>(pointer - 1)])) return true;
         break;
@@ -172,7 +171,7 @@ bool chooseLesson(Author& a) {
         if (newLessonScreen(a)) return true;
         break;
       }
-      if (a.prompt.keyCode == key::ESC) break;
+      if (isLeavingKey(a)) break;
       if (names.empty()) beep(a);
     }
   }
@@ -342,8 +341,11 @@ void frameList(Author& a) {
     else if (code == 'T' && !extended) tryThenEdit(a);
     else if (code == 'W' && !extended) changeWidth(a);
     else if (a.prompt.fkey == 9) editForm(a, a.lesson.frames[static_cast<std::size_t>(a.pointer)]);
-    else if ((a.prompt.fkey == 10 || code == key::ESC) && leaveAllowed(a)) return;
-    else if (a.prompt.fkey != 10 && code != key::ESC) beep(a);
+    else if (isLeavingKey(a)) {
+      if (leaveAllowed(a)) return;
+    } else {
+      beep(a);
+    }
   }
 }
 
@@ -417,7 +419,7 @@ void removeTryFiles(const Author& a, char drive) {
 
 int runAuthor(Pc& pc) {
   Author author(pc);
-  startInstructorScreens(author);
+  author.student = startInstructorScreens(author);
   // A try the Author was killed in left its lesson on a drive: no one else runs it.
   for (char drive = 'A'; drive <= 'Z'; ++drive) removeTryFiles(author, drive);
   for (;;) {

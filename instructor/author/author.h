@@ -9,6 +9,7 @@
 #include <string>
 
 #include "instructor/author/author_lesson.h"
+#include "instructor/common/instructor_program.h"
 #include "screens/screens.h"
 #include "shared/try_lesson.h"
 
@@ -26,6 +27,7 @@ struct Author : Screens {
   // When the changes the autosave does not hold yet are to be written (the steady clock): a
   // minute after the first of them, however busy the keyboard is meanwhile.
   std::optional<std::chrono::milliseconds> autosaveDue;
+  StudentView student;  // how the display shows the lesson to a student (the editor, a try)
 };
 
 int runAuthor(Pc& pc);

@@ -54,8 +54,8 @@ EditorLayout layoutOf(const Author& a) {
     layout.screenColumns = 80;
     layout.left = 2;
   } else {
-    layout.screenColumns = screenColumns(a);
-    layout.left = a.settings.messageColumn - 1;
+    layout.screenColumns = a.student.columns;
+    layout.left = a.student.messageColumn - 1;
   }
   layout.lineLength = std::min(layout.lineLength, layout.screenColumns - layout.left);
   return layout;
@@ -175,6 +175,10 @@ void drawMarkRows(Author& a, const AuthorFrame& frame, const EditorLayout& layou
 }
 
 void drawEditor(Author& a, const AuthorFrame& frame, const EditorLayout& layout, const EditorState& state) {
+  // The screen is the student's while the frame is edited (and again after a try from it): what
+  // the editor opens over it, the flags and the character picker, fits the same width.
+  a.columns = layout.screenColumns;
+  a.settings.messageColumn = a.student.messageColumn;
   a.pc.console.setWidth(layout.screenColumns);
   normalColours(a);
   clearScreen(a);
@@ -268,6 +272,8 @@ void writeBack(Author& a, AuthorFrame& frame, const EditorState& state) {
 
 void editFrame(Author& a, AuthorFrame& frame) {
   const EditorLayout layout = layoutOf(a);
+  const int instructorColumns = a.columns;
+  const int instructorMessageColumn = a.settings.messageColumn;
   const int frameIndex = static_cast<int>(&frame - a.lesson.frames.data());
   EditorState state;
   for (int r = 1; r <= displayRows(frame.type); ++r) {
@@ -342,6 +348,8 @@ void editFrame(Author& a, AuthorFrame& frame) {
   }
   writeBack(a, frame, state);
   console.setCursorShape(6, 7);
+  a.columns = instructorColumns;
+  a.settings.messageColumn = instructorMessageColumn;
   console.setWidth(screenColumns(a));
 }
 

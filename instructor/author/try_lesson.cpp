@@ -40,7 +40,8 @@ HandoverRecord tryHandover(const Author& a) {
   takeDisplaySettings(record, settings);
   record.lessonPath = std::string(1, a.courseDrive) + ":" + std::string(TRY_NAME) + std::string(LESSON_NAME_LENGTH - TRY_NAME.size(), ' ') + ".CBT";
   record.recordFileName = std::string(1, a.courseDrive) + ":";
-  record.screenColumns = screenColumns(a);
+  record.screenColumns = a.student.columns;
+  record.messageColumn = a.student.messageColumn;
   record.driveCount = 2;
   const Bios& bios = a.pc.bios;
   record.displaysInstalled = (bios.colourMemoryAnswers() ? 2 : 0) + (bios.monoMemoryAnswers() ? 1 : 0);
@@ -108,7 +109,7 @@ void tryLesson(Author& a, int frame) {
   } catch (const ProgramEnd&) {
   }
   removeTryFiles(a, a.courseDrive);
-  startInstructorScreens(a);
+  a.student = startInstructorScreens(a);
 }
 
 }  // namespace ks

@@ -8,7 +8,7 @@
 
 namespace ks {
 
-void startInstructorScreens(Screens& screens) {
+StudentView startInstructorScreens(Screens& screens) {
   Console& console = screens.pc.console;
   console.setKeyLine(false);
   for (int k = 1; k <= FUNCTION_KEYS; ++k) console.setKeyText(k, "");
@@ -20,19 +20,23 @@ void startInstructorScreens(Screens& screens) {
     screens.settings = DisplaySettings{};
     plainTextSettings(screens);
   }
-  // The display in use is the one the front end left; its width follows it.
+  // The display in use is the one the front end left; a student's screens there keep its width.
   const bool colour = console.activeAdapter() == Adapter::Colour;
   screens.settings.activeDisplay = colour ? 2 : 1;
+  StudentView student;
   if (colour) {
     console.setTextMode(screens.settings.colourBurst == 2);
-    if (screens.settings.messageColumn > 20) screens.settings.messageColumn = 3;
-  } else if (screens.settings.messageColumn < 10) {
-    screens.settings.messageColumn = 22;
+    student = {40, screens.settings.messageColumn > 20 ? 3 : screens.settings.messageColumn};
+  } else {
+    student = {80, screens.settings.messageColumn < 10 ? 22 : screens.settings.messageColumn};
   }
+  screens.columns = 80;
+  if (screens.settings.messageColumn < 10) screens.settings.messageColumn = 22;
   console.setWidth(screenColumns(screens));
   console.showCursor(false);
   setColours(screens, screens.settings.foregroundColour, screens.settings.backgroundColour, screens.settings.borderColour);
   clearScreen(screens);
+  return student;
 }
 
 void returnToMainMenu(Screens& screens) {
@@ -56,7 +60,10 @@ void titledScreen(Screens& screens, std::string_view title) {
   setColours(screens, screens.settings.foregroundColour);
 }
 
-std::optional<char> askDrive(Screens& screens, int row, std::string_view question, char defaultDrive) {
+bool isLeavingKey(const Screens& screens) { return screens.prompt.keyCode == key::ESC || screens.prompt.fkey == 10; }
+
+std::optional<char> askDrive(Screens& screens, int row, std::string_view question, char defaultDrive,
+                             std::string_view leaving) {
   const int column = screens.settings.messageColumn;
   writeAt(screens, row, column, question);
   screens.pc.console.locate(row + 1, column);
@@ -64,11 +71,15 @@ std::optional<char> askDrive(Screens& screens, int row, std::string_view questio
   writeIn(screens, screens.brightForeground, ENTER_GLYPH);
   writeIn(screens, screens.settings.foregroundColour, std::string(" for ") + defaultDrive + ":");
   screens.pc.console.locate(row + 2, column);
-  orPressEscLine(screens);
+  write(screens, "Or press ");
+  writeIn(screens, screens.brightForeground, "Esc");
+  writeIn(screens, screens.settings.foregroundColour, " or ");
+  writeIn(screens, screens.brightForeground, "F10");
+  writeIn(screens, screens.settings.foregroundColour, " " + std::string(leaving) + ".");
   for (;;) {
     readKey(screens);
     const int code = screens.prompt.keyCode;
-    if (code == key::ESC) return std::nullopt;
+    if (isLeavingKey(screens)) return std::nullopt;
     if (code == key::ENTER) return defaultDrive;
     if (!screens.prompt.extended && code >= 'A' && code <= 'Z') return static_cast<char>(code);
     beep(screens);
@@ -96,6 +107,10 @@ void showMessage(Screens& screens, std::string_view title, const std::vector<std
 }
 
 bool confirm(Screens& screens, int row, std::string_view question) {
+  // The two rows are the question's alone: nothing of what stood there before is left beside it.
+  const std::string blank(static_cast<std::size_t>(screenColumns(screens) - 1), ' ');
+  writeAt(screens, row, 1, blank);
+  writeAt(screens, row + 1, 1, blank);
   writeAt(screens, row, screens.settings.messageColumn, question);
   screens.pc.console.locate(row + 1, screens.settings.messageColumn);
   write(screens, "Press ");

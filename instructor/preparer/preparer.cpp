@@ -35,10 +35,10 @@ std::string fitted(std::string text, std::size_t width) {
 
 bool askDrives(Preparer& p) {
   titledScreen(p, TITLE);
-  const std::optional<char> sources = askDrive(p, 5, "Which drive holds the lesson sources?", p.sourceDrive);
+  const std::optional<char> sources = askDrive(p, 5, "Which drive holds the lesson sources?", p.sourceDrive, "for the main menu");
   if (!sources) return false;
   p.sourceDrive = *sources;
-  const std::optional<char> course = askDrive(p, 10, "Which drive gets the lessons?", p.courseDrive);
+  const std::optional<char> course = askDrive(p, 10, "Which drive gets the lessons?", p.courseDrive, "for the main menu");
   if (!course) return false;
   p.courseDrive = *course;
   return true;
@@ -106,8 +106,8 @@ std::vector<std::size_t> allSources(const Preparer& p) {
   return all;
 }
 
-// The sources screen until the instructor leaves it; false: back to the menu.
-bool sourcesScreen(Preparer& p) {
+// The sources screen until the instructor leaves it for the drive questions (F3, Esc or F10).
+void sourcesScreen(Preparer& p) {
   for (;;) {
     p.pointer = std::clamp(p.pointer, 0, std::max(0, static_cast<int>(p.sources.size()) - 1));
     drawSources(p);
@@ -124,8 +124,7 @@ bool sourcesScreen(Preparer& p) {
     } else if (code == key::ENTER && !p.sources.empty()) prepareAndShow(p, {static_cast<std::size_t>(p.pointer)});
     else if (p.prompt.fkey == 1) prepareAndShow(p, chosenSources(p));
     else if (p.prompt.fkey == 2) prepareAndShow(p, allSources(p));
-    else if (p.prompt.fkey == 3) return true;
-    else if (p.prompt.fkey == 10 || code == key::ESC) return false;
+    else if (p.prompt.fkey == 3 || isLeavingKey(p)) return;
     else beep(p);
   }
 }
@@ -165,7 +164,7 @@ int runPreparer(Pc& pc) {
     preparer.chosen.clear();
     preparer.pointer = 0;
     if (!loadSources(preparer)) continue;
-    if (!sourcesScreen(preparer)) returnToMainMenu(preparer);
+    sourcesScreen(preparer);
   }
 }
 

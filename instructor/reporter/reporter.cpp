@@ -30,7 +30,7 @@ std::optional<std::string> registrationOf(const Dos& dos, const std::string& les
 std::optional<std::string> chooseRecordFile(Reporter& reporter) {
   for (;;) {
     titledScreen(reporter, TITLE);
-    const std::optional<char> drive = askDrive(reporter, 5, "Which drive holds the course?", reporter.courseDrive);
+    const std::optional<char> drive = askDrive(reporter, 5, "Which drive holds the course?", reporter.courseDrive, "for the main menu");
     if (!drive) return std::nullopt;
     reporter.courseDrive = *drive;
     std::vector<std::string> files;
@@ -48,14 +48,14 @@ std::optional<std::string> chooseRecordFile(Reporter& reporter) {
     const int column = reporter.settings.messageColumn;
     writeAt(reporter, 5, column, std::string("Record files of the lessons on ") + *drive + ":");
     pointAtOneLines(reporter, 7);
-    reporter.pc.console.locate(10, column);
-    orPressEscLine(reporter);
+    writeAt(reporter, 10, column, "Esc or F10: another drive.");
     showListNames(reporter, files);
     int pointer = 1;
     for (;;) {
-      movePointer(reporter, pointer, static_cast<int>(files.size()));
+      movePointer(reporter, pointer, static_cast<int>(files.size()), true);
       if (reporter.prompt.keyCode == key::ENTER) return std::string(1, *drive) + ":" + files[static_cast<std::size_t>(pointer - 1)];
-      if (reporter.prompt.keyCode == key::ESC || reporter.prompt.fkey == 9) break;
+      if (isLeavingKey(reporter)) break;
+      beep(reporter);  // F9
     }
   }
 }

@@ -109,7 +109,7 @@ void resetScreen(Reporter& r) {
 
 void reportScreen(Reporter& r) {
   titledScreen(r, "Report");
-  const std::optional<char> drive = askDrive(r, 5, "Which drive gets the report?", r.courseDrive);
+  const std::optional<char> drive = askDrive(r, 5, "Which drive gets the report?", r.courseDrive, "to give it up");
   if (!drive) return;
   std::string base = r.recordFile.substr(2);
   base = base.substr(0, base.find('.'));

@@ -63,6 +63,8 @@ wait_for "THEMOON.LES: prepared as B:THEMOON.CBT"
 keys Enter
 wait_for "THEMOON.LES   up to date"
 keys F10
+wait_for "Which drive holds the lesson sources?"
+keys F10
 wait_for "Kestrune Main Menu"
 expect_run_state 2 "back at the main menu from the Preparer"
 

@@ -377,7 +377,9 @@ TEST(Author, AutosavesEveryMinuteWhileTheChangesGoOn) {
   s.machine.keyAt(start + std::chrono::seconds(80), "C");
   s.machine.keyAt(start + std::chrono::seconds(85), "{F10}{F10}");
   test::runUntilEnding([&] { runAuthor(s.machine.pc()); });
-  EXPECT_TRUE(s.shows("Leave without saving the changes?")) << s.screen();
+  // The question has its two rows to itself: nothing of the list's hint line is left beside it.
+  EXPECT_EQ(s.row(22), std::string(21, ' ') + "Leave without saving the changes?") << s.screen();
+  EXPECT_EQ(s.row(23), std::string(21, ' ') + "Press Y for yes, any other key for no.");
   EXPECT_NE(readFile(s.b("INTRO.$AS")).find("1|ABlcome\n"), std::string::npos);
   EXPECT_EQ(s.source("INTRO.LES"), TWO_FRAMES);
 }
@@ -666,24 +668,46 @@ TEST(Author, TheFlagsFormChecksTheNextFrameAgainstTheLabels) {
 
 // On the colour display's 40 columns every screen of the Author keeps to its width, key lines
 // included; a 40-column lesson is typed from column 2, where the presenter writes it.
-TEST(Author, FitsTheFortyColumnsOfTheColourDisplay) {
+// On the colour display the Author's own screens take its 80 columns, as on the monochrome one;
+// a 40-column lesson's frame is edited on the 40 columns the student sees it on, and what opens
+// over it (flags, characters) fits them.
+TEST(Author, ShowsEightyColumnsOnTheColourDisplayAndTheFrameAsTheStudentSeesIt) {
   AuthorScene s;
   s.machine.pc().console.selectAdapter(Adapter::Colour);
   writeFile(s.machine.drive('A') / "VARS", "2,2,44,28,7,1,1,3,1\r\n\x1a");
   writeFile(s.b("INTRO.LES"), TWO_FRAMES);
+  s.open("");
+  EXPECT_EQ(s.row(5), std::string(21, ' ') + "Lessons on B:") << s.screen();
   s.open("{Enter}");
-  EXPECT_EQ(s.row(4), "\x10 1     intro    text") << s.screen();
-  EXPECT_EQ(s.row(25), "F1InF2CpF3DlF4LbF5UpF6DnF7SvF8PrF9FmF10Q");
+  EXPECT_EQ(s.machine.pc().console.width(), 80);
+  EXPECT_EQ(s.row(4), "\x10 1     intro          text       Welcome") << s.screen();
+  EXPECT_EQ(s.row(23), "  T tries the lesson from the frame pointed at, W changes its width.");
+  EXPECT_EQ(s.row(25), "F1Insert F2Copy F3Delete F4Label F5Up F6Down F7Save F8Prepare F9Form F10Quit");
+  s.open("{Enter}{Down}{F9}");
+  EXPECT_EQ(s.row(3), "\x10 Right answer 1           Paris") << s.screen();
   s.open("{Enter}{Down}{Enter}{F3}");
+  EXPECT_EQ(s.machine.pc().console.width(), 40);
   EXPECT_EQ(s.row(1), " Capital of France?") << s.screen();
   EXPECT_EQ(s.row(23), " Marks after the right answer");
   EXPECT_EQ(s.row(25), "F1OvrF2FlagF3BlkF4MarkF5TryF6ChrF10Done");
-  for (const char* keys : {"{Enter}{Down}{F9}", "{Enter}{Down}{Enter}{F2}", "{Enter}{Enter}{F6}", "{Enter}{Enter}{F2}"}) {
+  for (const char* keys : {"{Enter}{Down}{Enter}{F2}", "{Enter}{Enter}{F6}", "{Enter}{Enter}{F2}"}) {
     SCOPED_TRACE(keys);
     const test::Ending ending = s.open(keys);
     EXPECT_TRUE(ending.waitingForKey) << s.screen();
     EXPECT_LE(s.row(25).size(), 40u);
   }
+  // Back from the frame, the list is at 80 columns again.
+  s.open("{Enter}{Down}{Enter}{F10}");
+  EXPECT_EQ(s.machine.pc().console.width(), 80);
+  EXPECT_EQ(s.row(25), "F1Insert F2Copy F3Delete F4Label F5Up F6Down F7Save F8Prepare F9Form F10Quit");
+  // A try from the list runs on the student's 40 columns, and the list comes back at 80.
+  s.videoTable();
+  s.open("{Enter}T");
+  EXPECT_EQ(s.machine.pc().console.width(), 40);
+  EXPECT_EQ(s.row(1), " Welcome") << s.screen();
+  s.open("{Enter}{Down}TParis{Enter}{Enter}{Enter}{F10}");
+  EXPECT_EQ(s.machine.pc().console.width(), 80);
+  EXPECT_EQ(s.row(5), "\x10 2     quiz           question   Capital of France?") << s.screen();
 }
 
 // A lesson without its source opens from the lesson and its index; leaving with changes asks
@@ -831,13 +855,6 @@ TEST(QuestionForm, AMatchingFormSaysHowTheItemsAreTaken) {
   EXPECT_EQ(s.row(22), "2 items, key c a, letters a to d; item 4 after a gap does not count");
   s.open("{Enter}{F9}{Down}{Down}{Enter}b{Enter}");
   EXPECT_EQ(s.row(22), "4 items, key c a b d, letters a to f.") << s.screen();
-  // On 40 columns the summary takes the row above it when it needs it; the fields stop short of it.
-  s.machine.pc().console.selectAdapter(Adapter::Colour);
-  writeFile(s.machine.drive('A') / "VARS", "2,2,44,28,7,1,1,3,1\r\n\x1a");
-  s.open("{Enter}{F9}");
-  EXPECT_EQ(s.row(21), "2 items, key c a, letters a to d; item") << s.screen();
-  EXPECT_EQ(s.row(22), "  4 after a gap does not count");
-  EXPECT_EQ(s.row(20), "  Right: text 2");
 }
 
 // The tester says what the presenter does with the same answer to the same frame: the right
@@ -959,8 +976,9 @@ TEST(QuestionForm, ATargetOrFileTheLessonLacksIsSaidBeforeItIsKept) {
 // On the 40 columns of the colour display, a problem with a long target takes the rows it needs
 // above the question (three here, where two cut off its end), in the question form and in the
 // flags form alike.
+// The frame's flags, opened from a 40-column frame on the colour display.
 TEST(Author, ALongProblemTakesTheRowsItNeedsOnFortyColumns) {
-  for (const std::string& form : {std::string(RIGHT_TUNE) + "{Down}{Down}", std::string("{Enter}{Enter}{F2}{Down}")}) {
+  for (const std::string& form : {std::string("{Enter}{Enter}{F2}{Down}")}) {
     SCOPED_TRACE(form);
     AuthorScene s;
     s.machine.pc().console.selectAdapter(Adapter::Colour);

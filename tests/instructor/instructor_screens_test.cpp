@@ -93,10 +93,9 @@ TEST(InstructorScreens, PagedTextWrapsLongLinesAndPages) {
   EXPECT_EQ(s.machine.rowTrimmed(6), "    the end");
 }
 
-// The drive question on each display in use, whichever display VARS names: every line whole on
-// its own row at the message column, the default drive at the end of the second (at 40 columns
-// too, where the line starts at column 3).
-TEST(InstructorScreens, DriveQuestionFitsTheDisplayInUse) {
+// The drive question on each display in use, whichever display VARS names: 80 columns, every
+// line whole on its own row at the message column, the default drive at the end of the second.
+TEST(InstructorScreens, DriveQuestionAtEightyColumnsOnEitherDisplay) {
   struct Case {
     std::string_view vars;
     Adapter inUse;
@@ -106,14 +105,16 @@ TEST(InstructorScreens, DriveQuestionFitsTheDisplayInUse) {
   const std::vector<Case> cases = {
       {test::INSTRUCTOR_VARS, Adapter::Mono,
        {std::string(21, ' ') + "Which drive holds the course?", std::string(21, ' ') + enter,
-        std::string(21, ' ') + "Or press `Esc' to quit.", ""}},
+        std::string(21, ' ') + "Or press Esc or F10 for the main menu.", ""}},
       {"2,2,44,28,7,1,1,3,0\r\n\x1a", Adapter::Mono,
        {std::string(21, ' ') + "Which drive holds the course?", std::string(21, ' ') + enter,
-        std::string(21, ' ') + "Or press `Esc' to quit.", ""}},
+        std::string(21, ' ') + "Or press Esc or F10 for the main menu.", ""}},
       {"2,2,44,28,7,1,1,3,0\r\n\x1a", Adapter::Colour,
-       {"  Which drive holds the course?", "  " + enter, "  Or press `Esc' to quit.", ""}},
+       {std::string(21, ' ') + "Which drive holds the course?", std::string(21, ' ') + enter,
+        std::string(21, ' ') + "Or press Esc or F10 for the main menu.", ""}},
       {test::INSTRUCTOR_VARS, Adapter::Colour,
-       {"  Which drive holds the course?", "  " + enter, "  Or press `Esc' to quit.", ""}},
+       {std::string(21, ' ') + "Which drive holds the course?", std::string(21, ' ') + enter,
+        std::string(21, ' ') + "Or press Esc or F10 for the main menu.", ""}},
   };
   for (const Case& c : cases) {
     test::InstructorMachine m;
@@ -122,10 +123,11 @@ TEST(InstructorScreens, DriveQuestionFitsTheDisplayInUse) {
     Screens screens{m.machine.pc()};
     startInstructorScreens(screens);
     m.machine.keys("{Enter}");
-    EXPECT_EQ(askDrive(screens, 5, "Which drive holds the course?", 'B'), std::optional<char>('B'));
+    EXPECT_EQ(askDrive(screens, 5, "Which drive holds the course?", 'B', "for the main menu"), std::optional<char>('B'));
     std::vector<std::string> rows;
     for (int r = 5; r <= 8; ++r) rows.push_back(m.row(r));
     EXPECT_EQ(rows, c.rows) << c.vars << (c.inUse == Adapter::Colour ? " colour" : " monochrome");
+    EXPECT_EQ(m.machine.pc().console.width(), 80);
   }
 }
 

@@ -81,13 +81,5 @@ TEST(Preparer, AWriteProtectedCourseDriveKeepsTheOldLesson) {
   EXPECT_EQ(readFile(s.b("INTRO.CBT")), before);
 }
 
-TEST(Preparer, GoesBackToTheMainMenu) {
-  PreparerScene s;
-  const test::Ending ending = s.open("{F10}");
-  ASSERT_TRUE(ending.started);
-  EXPECT_EQ(ending.started->filename(), "KSMENU.EXE");
-  EXPECT_EQ(s.machine.pc().bios.runState(), 2);
-}
-
 }  // namespace
 }  // namespace ks

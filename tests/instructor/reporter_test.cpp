@@ -80,13 +80,17 @@ TEST(Reporter, PagesThroughAClassOfManyStudents) {
   EXPECT_EQ(s.row(22), "  Page 2 of 2 (PgUp PgDn)");
 }
 
-TEST(Reporter, FitsTheFortyColumnsOfTheColourDisplay) {
+// The colour display has 80-column text too: the Reporter takes it, every column and key whole.
+TEST(Reporter, ShowsEightyColumnsOnTheColourDisplay) {
   ReporterScene s;
   s.machine.pc().console.selectAdapter(Adapter::Colour);
   s.open("");
-  EXPECT_EQ(s.row(4), "  Number      Date     Les Scr");
-  EXPECT_EQ(s.row(5), "\x10 1003       03-07-86   2  75%");
-  EXPECT_EQ(s.row(25), "F1NoF2DtF3ScF4InF5AdF6RmF7RsF8RpF9NtF10Q");
+  EXPECT_EQ(s.machine.pc().console.width(), 80);
+  EXPECT_EQ(s.row(4), "  Number       Last lesson Lessons  Right  Wrong Unant. Gave up Score");
+  EXPECT_EQ(s.row(5), "\x10 1003         03-07-1986        2      3      1      0       0   75%");
+  EXPECT_EQ(s.row(25), "F1Number F2Date F3Score F4Detail F5Add F6Remove F7Reset F8Report F9Notes F10Quit");
+  s.open("{F8}{Enter}");
+  EXPECT_EQ(s.row(23), "Report written: B:CLASS.CSV and B:CLASS.TXT.") << s.screen();
 }
 
 TEST(Reporter, ShowsOneStudentsSeventeenTotals) {
@@ -176,14 +180,6 @@ TEST(Reporter, ADamagedFileIsShownAsFarAsItCanBeReadAndNeverWritten) {
   EXPECT_EQ(s.row(23), "The file could not be read whole: it is not changed (F9: notes).");
   s.open("{F6}y{F7}y");
   EXPECT_EQ(readFile(s.b("CLASS")), cut);
-}
-
-TEST(Reporter, GoesBackToTheMainMenu) {
-  ReporterScene s;
-  const test::Ending ending = s.open("{F10}{Esc}{Esc}");
-  ASSERT_TRUE(ending.started);
-  EXPECT_EQ(ending.started->filename(), "KSMENU.EXE");
-  EXPECT_EQ(s.machine.pc().bios.runState(), 2);
 }
 
 }  // namespace

@@ -70,6 +70,8 @@ keys Enter
 wait_for "Author: MINE"
 # Tried from its first frame in the presenter, and back in the Author.
 keys Up t
+# The list shows the frame's first line too: the try is on the screen once its prompt is.
+wait_for "Press"
 wait_for "Welcome to my lesson."
 keys Enter
 wait_for "Which planet is red?"

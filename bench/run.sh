@@ -11,6 +11,11 @@ bash "$here/screen_figures.sh" "$build"
 bash "$here/demo_figures.sh" "$build"
 bash "$here/video_figures.sh" "$build"
 bash "$here/window_figures.sh" "$build"
+# ks-web with a class of WEB_PAGES simulated pages (200 unless set) walking the sample lesson.
+if [ -x "$build/ks-web" ] && /usr/bin/python3 -c "import websockets" 2>/dev/null; then
+  echo
+  /usr/bin/python3 "$here/web_bench.py" "$build" "${WEB_PAGES:-200}" || echo "  (the web classroom's figures could not be taken)"
+fi
 
 # The Google Benchmark programs (all bench_* in the build folder but the console's own, run above).
 for program in "$build"/bench_*; do

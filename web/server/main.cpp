@@ -82,8 +82,15 @@ int run(const Options& options) {
     std::clog << "ks-web: stopping: the students' programs end" << std::endl;
     server->stop([&io] { io.stop(); });
   });
-  io.run();
-  return 0;
+  // What goes wrong in one connection or session is that one's: the class goes on.
+  for (;;) {
+    try {
+      io.run();
+      return 0;
+    } catch (const std::exception& e) {
+      std::clog << "ks-web: " << ks::escapeControls(e.what()) << std::endl;
+    }
+  }
 }
 
 }  // namespace

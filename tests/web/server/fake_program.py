@@ -3,6 +3,8 @@
 # as the programs do, with messages the test knows byte for byte, and keeps the keys it is sent.
 #   a key "x": starts itself again in its place (a hand-over, as KSMENU starts KSPLAY)
 #   a key "q": ends (the programs end for good)
+#   a key "b": another program comes to the socket while this one still has it, and writes
+#              the kind of the answer it gets into the file "newcomer"
 #   any other key: a Screen with that key in the first cell
 #   Closed: ends, as a program does when its window is closed
 import os
@@ -36,6 +38,15 @@ def read_exactly(sock, n):
     return data
 
 
+def newcomer(home):
+    sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    sock.connect(os.path.join(home, "monitor.socket"))
+    sock.sendall(message(HELLO, struct.pack("<HBB", 1, 3, 0)))
+    answer = sock.recv(4)
+    with open(os.path.join(home, "newcomer"), "w") as f:
+        f.write("%d\n" % (answer[0] if answer else 0))
+
+
 def main():
     home = os.environ["KESTRUNE_HOME"]
     stage = int(os.environ.get("FAKE_STAGE", "1"))
@@ -63,6 +74,8 @@ def main():
             os.execv(sys.executable, [sys.executable, os.path.abspath(__file__)])
         if body == b"q":
             sys.exit(0)
+        if body == b"b":
+            newcomer(home)
         sock.sendall(screen(body[-1], stage))
 
 

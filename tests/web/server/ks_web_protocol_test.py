@@ -8,6 +8,7 @@ import http.client
 import os
 import re
 import shutil
+import ssl
 import struct
 import subprocess
 import sys
@@ -15,6 +16,7 @@ import tempfile
 import unittest
 
 import websockets
+import websockets.exceptions
 
 BUILD = os.path.abspath(sys.argv.pop(1))
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -47,8 +49,9 @@ def screen_text(msg):
 class Classroom:
     """A classroom made by ks-setup, served by a ks-web of its own."""
 
-    def __init__(self, fake=True, **conf):
+    def __init__(self, fake=True, tls=False, **conf):
         self.folder = tempfile.mkdtemp(prefix="ks-web-test-")
+        self.tls = tls
         root = os.path.join(self.folder, "class")
         passfile = os.path.join(self.folder, "pass")
         with open(passfile, "w") as f:
@@ -70,14 +73,23 @@ class Classroom:
         with open(path, "w") as f:
             f.write(text)
         self.log = open(os.path.join(self.folder, "ks-web.err"), "w+")
-        self.process = subprocess.Popen([os.path.join(BUILD, "ks-web"), "--classroom", root, "--listen", "127.0.0.1:0"],
-                                        stdout=subprocess.PIPE, stderr=self.log, text=True)
+        command = [os.path.join(BUILD, "ks-web"), "--classroom", root, "--listen", "127.0.0.1:0"]
+        scheme = "http"
+        if tls:
+            cert, key_file = os.path.join(self.folder, "cert.pem"), os.path.join(self.folder, "key.pem")
+            subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1",
+                            "-days", "1", "-keyout", key_file, "-out", cert], check=True, capture_output=True)
+            command += ["--tls-cert", cert, "--tls-key", key_file]
+            scheme = "https"
+            self.context = ssl.create_default_context(cafile=cert)
+            self.context.check_hostname = False
+        self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=self.log, text=True)
         line = self.process.stdout.readline()
-        found = re.search(r"http://127\.0\.0\.1:(\d+)/", line)
+        found = re.search(scheme + r"://127\.0\.0\.1:(\d+)/", line)
         if not found:
             raise RuntimeError("ks-web did not start: " + line)
         self.port = int(found.group(1))
-        self.origin = "http://127.0.0.1:%d" % self.port
+        self.origin = "%s://127.0.0.1:%d" % (scheme, self.port)
 
     def close(self):
         self.process.terminate()
@@ -92,7 +104,10 @@ class Classroom:
             shutil.rmtree(self.folder, ignore_errors=True)
 
     def request(self, method, path, body=None, headers=None):
-        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=WAIT)
+        if self.tls:
+            connection = http.client.HTTPSConnection("127.0.0.1", self.port, timeout=WAIT, context=self.context)
+        else:
+            connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=WAIT)
         connection.request(method, path, body=body, headers=headers or {})
         response = connection.getresponse()
         answer = (response.status, dict(response.getheaders()), response.read())
@@ -114,7 +129,8 @@ class Classroom:
         return os.path.join(self.root, "students", student)
 
     async def page(self, token, origin=None):
-        return await websockets.connect("ws://127.0.0.1:%d/ws" % self.port, origin=origin or self.origin,
+        return await websockets.connect("%s://127.0.0.1:%d/ws" % ("wss" if self.tls else "ws", self.port),
+                                        ssl=self.context if self.tls else None, origin=origin or self.origin,
                                         extra_headers={"Cookie": "ks_session=" + token} if token else {},
                                         max_size=None, open_timeout=WAIT)
 
@@ -178,10 +194,15 @@ class Relay(unittest.IsolatedAsyncioTestCase):
         await ws.send(key(b"x"))
         self.assertEqual(await receive(ws), FAKE_HELLO)
         self.assertEqual(await receive(ws), fake_screen(ord("A"), 2))
+        # A program that comes while this one still has the displays is told they are busy.
+        await ws.send(key(b"b"))
+        self.assertEqual(await receive(ws), fake_screen(ord("b"), 2))
+        with open(os.path.join(c.machine("1001"), "newcomer")) as f:
+            self.assertEqual(f.read(), "3\n")
         await ws.send(key(b"m"))
         self.assertEqual(await receive(ws), fake_screen(ord("m"), 2))
         with open(os.path.join(c.machine("1001"), "keys"), "rb") as f:
-            self.assertEqual(f.read(), key(b"k") + key(b"\x00\x3b") + key(b"x") + key(b"m"))
+            self.assertEqual(f.read(), key(b"k") + key(b"\x00\x3b") + key(b"x") + key(b"b") + key(b"m"))
 
         # A page that comes back is on the same screen at once.
         await ws.close()
@@ -302,6 +323,25 @@ class Refusals(unittest.IsolatedAsyncioTestCase):
         self.assertEqual(statuses, [401, 401, 401])
         status, token, text, _ = c.sign_in()
         self.assertEqual((status, token, text), (429, None, b"Too many tries. Wait a minute and try again."))
+
+
+class Tls(unittest.IsolatedAsyncioTestCase):
+    async def test_under_tls_the_cookie_is_secure_and_the_relay_the_same(self):
+        c = Classroom(tls=True)
+        try:
+            status, token, _, cookie = c.sign_in()
+            self.assertEqual(status, 204)
+            self.assertTrue(cookie.endswith("; Secure"), cookie)
+            # The origin of a plain page of the same address is another's.
+            self.assertEqual(c.sign_in(origin="http://127.0.0.1:%d" % c.port)[0], 403)
+            ws = await c.page(token)
+            self.assertEqual(await receive(ws), FAKE_HELLO)
+            self.assertEqual(await receive(ws), fake_screen(ord("A"), 1))
+            await ws.send(key(b"t"))
+            self.assertEqual(await receive(ws), fake_screen(ord("t"), 1))
+            await ws.close()
+        finally:
+            c.close()
 
 
 class Idle(unittest.IsolatedAsyncioTestCase):

@@ -1,26 +1,20 @@
-// A student in a browser: the page in headless Chromium signs in to the classroom, and the
-// sample lesson NIGHTSKY is walked from KSMENU's opening screen to the Plough picture and on to
-// the summary, the screens read from the canvases' pixels with the glyph reader; the tones of a
-// right answer are scheduled; a reload midway comes back on the same screen; a wrong passphrase
-// is refused with the server's message.
+// A student in a browser: the page in headless Chromium, served by ks-web from a classroom of the
+// sample course, signs in, and the sample lesson NIGHTSKY is walked from KSMENU's opening screen
+// to the Plough picture and on to the summary, the screens read from the canvases' pixels with
+// the glyph reader; the tones of a right answer are scheduled; a reload midway comes back on the
+// same screen; a wrong passphrase and an unknown student are refused with the server's message.
 // Usage: node page_lesson_test.mjs BUILD_DIR SOURCE_DIR
-import { execFileSync } from 'node:child_process';
-import { appendFileSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fail, launchBrowser, until } from './lib/browser.mjs';
 import { pageScreens } from './lib/page_screens.mjs';
-import { stubClassroom } from './lib/stub_classroom.mjs';
+import { startKsWeb } from './lib/ks_web.mjs';
 
 const buildDir = resolve(process.argv[2]);
 const work = mkdtempSync(join(tmpdir(), 'ks-page-lesson-'));
-const home = join(work, 'machine');
-execFileSync(join(buildDir, 'ks-setup'), ['--home', home, '--bin', buildDir, '--courses', join(buildDir, 'courses')],
-  { stdio: ['ignore', 'ignore', 'inherit'] });
-appendFileSync(join(home, 'machine.conf'), 'screen = window\n');
-
 const student = '1003', passphrase = 'orion belt';
-const classroom = await stubClassroom({ buildDir, home, student, passphrase, log: join(work, 'programs.log') });
+const classroom = await startKsWeb({ buildDir, work, passphrase });
 const { browser, close } = await launchBrowser(buildDir);
 let ok = false;
 try {
@@ -35,19 +29,29 @@ try {
   await page.goto(`${classroom.origin}/`);
   await until('the sign-in form', async () => (await state()) === 'signed-out');
 
-  // A wrong passphrase: the server's words under the form, and still signed out.
-  await page.type('#student', student);
-  await page.type('#passphrase', 'orion');
-  await page.click('#signin-form button[type=submit]');
-  await until('the refusal', () => page.$eval('#signin-message', (p) => p.textContent.includes('not right')));
-  if ((await state()) !== 'signed-out') fail('a wrong passphrase signed the student in');
+  // A wrong passphrase, and a number the class's record file has not: the server's words under
+  // the form, still signed out, and no machine folder made for anyone.
+  const refused = 'The student number or the class passphrase is not right.';
+  for (const [number, words] of [[student, 'orion'], ['4242', passphrase]]) {
+    await page.$eval('#signin-message', (p) => { p.textContent = ''; });
+    await page.$$eval('#student, #passphrase', (inputs) => inputs.forEach((input) => { input.value = ''; }));
+    await page.type('#student', number);
+    await page.type('#passphrase', words);
+    await page.click('#signin-form button[type=submit]');
+    await until(`the refusal of ${number}`, () => page.$eval('#signin-message', (p, refused) => p.textContent === refused, refused));
+    if ((await state()) !== 'signed-out') fail(`student ${number} was signed in`);
+  }
+  if (existsSync(join(classroom.root, 'students', student)) || existsSync(join(classroom.root, 'students', '4242')))
+    fail('a refused sign-in made a machine folder');
 
-  await page.$eval('#passphrase', (input) => { input.value = ''; });
+  await page.$$eval('#student, #passphrase', (inputs) => inputs.forEach((input) => { input.value = ''; }));
+  await page.type('#student', student);
   await page.type('#passphrase', passphrase);
   await page.keyboard.press('Enter');
   await until('the signed-in state', async () => (await state()) === 'signed-in');
   const status = await page.$eval('#state', (p) => p.textContent);
   if (!status.includes(student)) fail(`the state line says "${status}"`);
+  if (!existsSync(join(classroom.root, 'students', student))) fail('the student signed in has no machine folder');
 
   await screens.waitMono('Version 2.00');
   await press('Enter');
@@ -138,7 +142,7 @@ try {
 } finally {
   await close();
   await classroom.close();
-  if (!ok) console.error(readFileSync(join(work, 'programs.log'), 'utf8'));
+  if (!ok) console.error(readFileSync(classroom.log, 'utf8'));
   rmSync(work, { recursive: true, force: true });
 }
 console.log('page_lesson: NIGHTSKY walked in the browser');

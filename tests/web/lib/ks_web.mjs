@@ -1,0 +1,34 @@
+// A classroom of the sample course (ks-setup --classroom) served by a ks-web of its own on a
+// loopback port of the system's choosing, with the page's files built into it.
+import { execFileSync, spawn } from 'node:child_process';
+import { openSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+export async function startKsWeb({ buildDir, work, passphrase }) {
+  const root = join(work, 'class');
+  const passFile = join(work, 'passphrase');
+  writeFileSync(passFile, `${passphrase}\n`, { mode: 0o600 });
+  execFileSync(join(buildDir, 'ks-setup'), ['--classroom', root, '--bin', buildDir, '--courses', join(buildDir, 'courses'),
+    '--passphrase-file', passFile], { stdio: ['ignore', 'ignore', 'inherit'] });
+  const log = join(work, 'ks-web.log');
+  const server = spawn(join(buildDir, 'ks-web'), ['--classroom', root, '--listen', '127.0.0.1:0'],
+    { stdio: ['ignore', 'pipe', openSync(log, 'a')] });
+  const origin = await new Promise((resolve, reject) => {
+    let said = '';
+    server.stdout.on('data', (piece) => {
+      said += piece;
+      const found = /(http:\/\/127\.0\.0\.1:\d+)\//.exec(said);
+      if (found) resolve(found[1]);
+    });
+    server.on('exit', (code) => reject(new Error(`ks-web ended at once (${code}): see ${log}`)));
+  });
+  return {
+    origin, root, log,
+    async close() {
+      if (server.exitCode !== null) return;
+      const ended = new Promise((resolve) => server.on('exit', resolve));
+      server.kill('SIGTERM');
+      await ended;
+    },
+  };
+}

@@ -128,13 +128,32 @@ asio::awaitable<void> StudentSession::acceptPrograms() {
     // A program that started another in its place has closed its socket by now; what it sent
     // last is taken first. One still there keeps the displays.
     if (program_ && drain(*program_)) {
-      const std::string busy = monitor::encode(monitor::Busy{});
-      newcomer.write_some(asio::buffer(busy), error);
+      asio::co_spawn(executor_, refuse(std::move(newcomer)), asio::detached);
       continue;
     }
     program_ = std::make_shared<ProgramLink>(std::move(newcomer));
     asio::co_spawn(executor_, readProgram(program_), asio::detached);
   }
+}
+
+// Busy, and the newcomer's own close waited for (a while), so that what it sends meanwhile (its
+// Hello) never turns the answer into a reset before it has read it.
+asio::awaitable<void> StudentSession::refuse(local::socket newcomer) {
+  boost::system::error_code error;
+  const std::string busy = monitor::encode(monitor::Busy{});
+  newcomer.write_some(asio::buffer(busy), error);
+  newcomer.shutdown(local::socket::shutdown_send, error);
+  asio::steady_timer patience(executor_, END_PATIENCE);
+  patience.async_wait([&newcomer](const boost::system::error_code& e) {
+    boost::system::error_code ignored;
+    if (!e) newcomer.close(ignored);
+  });
+  std::array<std::uint8_t, 512> ignored;
+  while (!error) {
+    co_await newcomer.async_wait(local::socket::wait_read, asio::redirect_error(asio::use_awaitable, error));
+    if (!error) newcomer.read_some(asio::buffer(ignored), error);
+  }
+  patience.cancel();
 }
 
 asio::awaitable<void> StudentSession::readProgram(std::shared_ptr<ProgramLink> link) {

@@ -69,6 +69,7 @@ class StudentSession : public std::enable_shared_from_this<StudentSession> {
   void startProgram();
   boost::asio::awaitable<void> acceptPrograms();
   boost::asio::awaitable<void> readProgram(std::shared_ptr<ProgramLink> link);
+  boost::asio::awaitable<void> refuse(boost::asio::local::stream_protocol::socket newcomer);
   boost::asio::awaitable<void> watchProgram();
   boost::asio::awaitable<void> pressEnd();
   void programEnded(int status);

@@ -9,6 +9,7 @@ bash "$here/console_figures.sh" "$build"
 bash "$here/process_figures.sh" "$build"
 bash "$here/screen_figures.sh" "$build"
 bash "$here/demo_figures.sh" "$build"
+bash "$here/presenter_idle_figures.sh" "$build"
 bash "$here/video_figures.sh" "$build"
 bash "$here/window_figures.sh" "$build"
 # ks-web with a class of WEB_PAGES simulated pages (200 unless set) walking the sample lesson.

@@ -39,11 +39,18 @@ EOF
 "$kslesson" compile "$home/cats.lesson" "$home/B/CATS.CBT" >/dev/null
 
 # Every prompt of the demo control plays its tune before it reads a key, and drops what was typed
-# during the tune: the instructor waits for it.
+# during the tune: the key is typed again, half a second apart (a tune's length, so that one typed
+# once more after it was taken falls into the next prompt's tune), until the prompt goes.
 menu_key() {
   wait_for "$1"
-  sleep 0.8
-  keys "$2"
+  for _ in $(seq 20); do
+    keys "$2"
+    for _ in 1 2 3 4 5; do
+      screen | grep -qF -- "$1" || return 0
+      sleep 0.1
+    done
+  done
+  fail "the prompt '$1' never took $2"
 }
 
 e2e_shell demo "$home" 'status=$? $ '
@@ -62,10 +69,9 @@ menu_key "Choose A or B Drive for Demo File" B
 wait_for "Welcome to the cats"
 keys Escape
 wait_for "Not a valid key in preparing DEMO"
-sleep 3.2
+wait_gone "Not a valid key in preparing DEMO"
 keys Enter
 wait_for "Which animal says meow?"
-sleep 1
 keys "cat" Enter
 wait_for "Right, a cat."
 keys Enter
@@ -98,14 +104,14 @@ keys Escape
 wait_for "Welcome to the cats"
 wait_for "                                                                   Press ◄──┘"
 expect_absent "* DEMO *"
-sleep 2
-expect_absent "Which animal says meow?"
 
-# The student's own keys again, to the end of the lesson.
+# The student's own keys again, to the end of the lesson: the demo types nothing any more (it
+# would answer cat at the question).
 keys Enter
 wait_for "Which animal says meow?"
 keys "goto end" Enter
 wait_for "You are now leaving the lesson"
+expect_absent "Right, a cat."
 keys Enter
 wait_for "front end started"
 wait_for 'status=0 $'

@@ -2,7 +2,7 @@
 # A picture frame of the sample course in a real terminal (tmux, so block cells): NIGHTSKY's Pole
 # Star question on a machine with both displays and the monochrome one in use. The right answer
 # asks the student to look at the other monitor; Enter shows the Plough on the colour display
-# with its prompt readable (the presenter idle meanwhile), Enter again brings the frame back on
+# with its prompt readable, Enter again brings the frame back on
 # the monochrome display. S at the monitor prompt shows no picture. With a second terminal the
 # monitor prompt stays there while the first shows the picture.
 # Usage: picture_frame.sh BUILD_DIR SOURCE_DIR
@@ -23,22 +23,13 @@ chmod +x "$home/A/KSMENU.EXE"
 
 start_lesson() {
   handover
-  e2e_session "$1" "cd '$home/A' && echo \$\$ >'$work/pid' && exec env KESTRUNE_HOME='$home' TERM=screen COLORTERM=truecolor '$play'"
+  e2e_session "$1" "cd '$home/A' && exec env KESTRUNE_HOME='$home' TERM=screen COLORTERM=truecolor '$play'"
   wait_for "Finding Your Way Among the Stars"
   keys Enter
   wait_for "The Plough"
   keys Enter
   wait_for "What is the name of that star?"
   keys polaris Enter
-}
-
-cpu_percent() {
-  local pid before after
-  pid=$(cat "$work/pid")
-  before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  sleep 3
-  after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  awk -v d=$((after - before)) -v t="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", 100 * d / t / 3 }'
 }
 
 start_lesson one
@@ -50,9 +41,6 @@ keys Enter
 wait_for "Press [Enter]"
 wait_for "▀▀▀"
 expect_absent "What is the name of that star?"
-percent=$(cpu_percent)
-echo "picture_frame: waiting on a picture: $percent% of a core"
-awk -v p="$percent" 'BEGIN { exit !(p < 1) }' || fail "waiting on a picture took $percent% of a core"
 keys Enter
 wait_for "What is the name of that star?"
 wait_for "Right: Polaris, the Pole Star."

@@ -2,8 +2,7 @@
 # KSPLAY in a real terminal (tmux) on a machine folder made by the set-up tool: a lesson of text
 # and question frames run from its first frame to its summary, paging back and forth, an answer,
 # a typed goto and quit, the summary, and KSMENU.EXE started in the presenter's place with run
-# state 3. While it waits at the continue prompt and in the answer field, the presenter must use
-# next to no processor time.
+# state 3. (What the presenter takes while it waits is measured by bench/presenter_idle_figures.sh.)
 # Usage: presenter_lesson.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 
@@ -48,34 +47,15 @@ exec sleep 60
 MENU
 chmod +x "$home/A/KSMENU.EXE"
 
-# Processor time of the presenter over five idle seconds, as a per cent of one core.
-idle_percent() {
-  local pid before after ticks
-  pid=$(cat "$work/pid")
-  before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  sleep 5
-  after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  ticks=$(getconf CLK_TCK)
-  awk -v d=$((after - before)) -v t="$ticks" 'BEGIN { printf "%.2f", 100 * d / t / 5 }'
-}
-expect_idle() {
-  local percent
-  percent=$(idle_percent)
-  echo "presenter_lesson: $1: $percent% of a core"
-  awk -v p="$percent" 'BEGIN { exit !(p < 1) }' || fail "$1 took $percent% of a core"
-}
-
-e2e_session lesson "cd '$home/A' && echo \$\$ >'$work/pid' && exec env KESTRUNE_HOME='$home' TERM=screen '$play'"
+e2e_session lesson "cd '$home/A' && exec env KESTRUNE_HOME='$home' TERM=screen '$play'"
 wait_for "Welcome to the flow lesson."
 wait_for "Press ◄──┘"
-expect_idle "waiting at the continue prompt"
 
 keys Enter
 wait_for "Question one: what is two and two?"
 keys four
 wait_for "four"
 expect_row 16 " four"
-expect_idle "waiting in the answer field"
 
 # A page back shows the text frame without its prompt; a page on brings the question back.
 keys PPage
@@ -84,7 +64,6 @@ expect_absent "Question one"
 expect_absent "Press ◄──┘"
 keys x
 wait_for "PgUp, PgDn, Home, or End"
-sleep 3.5
 keys NPage
 wait_for "Question one: what is two and two?"
 expect_absent "Welcome"

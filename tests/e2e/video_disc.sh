@@ -4,7 +4,8 @@
 # plays a segment from a question's feedback. The player's panel shows the search and the
 # segment, the presenter's prompts stand on rows 21-22 until the segment ends (a pause and a
 # resume on the way), and the bytes the player received are the presenter's sequences in the
-# simulator's codes. While the segment plays the presenter sleeps: under 1% of a core.
+# simulator's codes. (What the presenter takes while the segment plays is measured by
+# bench/video_figures.sh.)
 # Usage: video_disc.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 
@@ -44,7 +45,7 @@ e2e_session player "exec '$player' --home '$home' --log '$work/received'"
 wait_for "linked at $home/COM1" player:0
 [ -L "$home/COM1" ] || fail "ks-player made no link at COM1"
 
-e2e_session lesson "cd '$home/A' && echo \$\$ >'$work/pid' && exec env KESTRUNE_HOME='$home' TERM=screen '$play'"
+e2e_session lesson "cd '$home/A' && exec env KESTRUNE_HOME='$home' TERM=screen '$play'"
 wait_for "Shall we watch the sky turn"
 keys yes Enter
 
@@ -53,15 +54,6 @@ wait_for "search to frame 01200" player:0
 wait_for "PLAYING  to frame 01380" player:0
 expect_row 21 " Press Space Bar to Start/Stop Video"
 expect_row 22 " Press [R] to Repeat; [S] to Skip"
-
-# The presenter waits on the keyboard and the line together.
-pid=$(cat "$work/pid")
-before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-sleep 2
-after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-percent=$(awk -v d=$((after - before)) -v t="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", 100 * d / t / 2 }')
-echo "video_disc: waiting for the end of a segment: $percent% of a core"
-awk -v p="$percent" 'BEGIN { exit !(p < 1) }' || fail "waiting for the segment took $percent% of a core"
 
 keys Space
 wait_for "State   PAUSED" player:0

@@ -12,7 +12,8 @@
 #   work              a private temporary folder, removed at exit with the tmux server
 #   failures          the checks that failed so far; e2e_finish turns it into the exit status
 #   e2e_pane          the pane screen, wait_for and keys use when given none
-#   e2e_wait_seconds  how long wait_for waits for a text to show (10 unless the script says)
+#   e2e_wait_seconds  how long wait_for waits for a text to show, and wait_gone for it to go (10
+#                     unless the script says)
 # Helpers that read the machine folder (run_state, expect_run_state) take it from $home.
 
 e2e_name=$(basename "$0" .sh)
@@ -111,6 +112,16 @@ wait_for() {
   done
   fail "never saw '$text' on $pane; the screen was:"
   screen "$pane" | grep -v "^$" >&2
+  return 0
+}
+# Waits until the pane no longer shows the text (a message that stands for a while and goes).
+wait_gone() {
+  local text=$1 pane=${2:-$e2e_pane}
+  for _ in $(seq $((e2e_wait_seconds * 10))); do
+    screen "$pane" | grep -qF -- "$text" || return 0
+    sleep 0.1
+  done
+  fail "'$text' never went from $pane"
   return 0
 }
 expect_absent() {

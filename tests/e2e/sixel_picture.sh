@@ -56,14 +56,16 @@ for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/display")"
 
 window=""
-# The colour of the window's pixel at a fraction of its width and height, as rrggbb.
+# The colour of the window's pixel at a fraction of its width and height, as rrggbb; nothing
+# while the window cannot be shot yet (found, but not yet shown on a loaded machine).
 colour_at() {
-  import -window "$window" "$work/shot.png" 2>/dev/null
+  rm -f "$work/shot.png"
+  import -window "$window" "$work/shot.png" 2>/dev/null || return 0
   local size width height
-  size=$(convert "$work/shot.png" -format '%w %h' info:)
+  size=$(convert "$work/shot.png" -format '%w %h' info: 2>/dev/null) || return 0
   read -r width height <<<"$size"
   convert "$work/shot.png" -crop "1x1+$((width * $1 / 100))+$((height * $2 / 100))" -depth 8 txt:- |
-    grep -oE '#[0-9A-Fa-f]{6}' | head -1 | tr -d '#' | tr 'A-F' 'a-f'
+    grep -oE '#[0-9A-Fa-f]{6}' | head -1 | tr -d '#' | tr 'A-F' 'a-f' || true
 }
 # Whether two rrggbb colours are the same but for the rounding of sixel's percentages.
 same_colour() {

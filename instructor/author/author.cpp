@@ -191,7 +191,13 @@ void drawFrameList(Author& a) {
   writeIn(a, a.brightForeground, "Author: " + a.lessonName + (a.changed ? " (changed)" : ""));
   setColours(a, a.settings.foregroundColour);
   writeAt(a, 2, 3, wide ? "Frame Label          Kind       First line" : "Frame Label    Kind");
-  writeAt(a, 23, 3, wide ? "T tries the lesson from the frame pointed at, W changes its width." : "T tries it from here, W width.");
+  if (a.status.empty()) {
+    writeAt(a, 23, 3, wide ? "T tries the lesson from the frame pointed at, W changes its width." : "T tries it from here, W width.");
+  } else {
+    a.pc.console.locate(23, 3);
+    writeIn(a, a.brightForeground, a.status);
+    setColours(a, a.settings.foregroundColour);
+  }
   if (!longLines(a.lesson).empty())
     writeAt(a, 22, 3, wide ? "! a frame with a line longer than the width holds (kept whole)." : "! a line too long");
   const int frames = static_cast<int>(a.lesson.frames.size());
@@ -323,6 +329,7 @@ void frameList(Author& a) {
     a.pointer = std::clamp(a.pointer, 0, last);
     drawFrameList(a);
     readAuthorKey(a);
+    a.status.clear();
     const int code = a.prompt.keyCode;
     const bool extended = a.prompt.extended;
     if (extended && code == scan::UP) a.pointer = std::max(0, a.pointer - 1);
@@ -381,6 +388,7 @@ bool saveLesson(Author& a) {
   if (!saved) return false;
   a.changed = false;
   removeAutosave(a);
+  a.status = "Saved as " + file + ".";
   return true;
 }
 

@@ -28,6 +28,7 @@ struct Author : Screens {
   // minute after the first of them, however busy the keyboard is meanwhile.
   std::optional<std::chrono::milliseconds> autosaveDue;
   StudentView student;  // how the display shows the lesson to a student (the editor, a try)
+  std::string status;   // what the last key did, on the frame list until the next key
 };
 
 int runAuthor(Pc& pc);

@@ -30,10 +30,14 @@ constexpr int MARKS_ROW = 23;       // what the marks shown are, below the feedb
 constexpr int MARK_ROW = 24;
 
 struct EditorState {
-  std::vector<std::string> rows;    // the frame's rows, each as long as a record's line
+  // The frame's rows, each as long as a record's line, then the three rows of feedback text of
+  // the block shown (typed where the student reads them, rows 17 to 19; reached only while a
+  // block is shown).
+  std::vector<std::string> rows;
   std::vector<bool> touched;        // rows typed on: only these are written back
+  int frameRows = 0;
   int row = 0;                      // the cursor, from 0
-  int column = 0;
+  int column = 0;                   // up to the line's length: just after its last cell
   bool insert = false;
   std::vector<MarkBlock> blocks;    // the frame's feedback blocks
   int shownBlock = -1;              // whose marks are shown; -1 none
@@ -67,9 +71,23 @@ TextColours textColours(const Author& a) {
   return {a.settings.foregroundColour, a.settings.backgroundColour, a.brightForeground};
 }
 
+int shownBase(const EditorState& state) { return state.blocks[static_cast<std::size_t>(state.shownBlock)].base; }
+
+bool isFeedbackRow(const EditorState& state, int r) { return r >= state.frameRows; }
+
+// The frame line a row of the editor is (from 0), and the screen row it stands on.
+int lineOfRow(const EditorState& state, int r) {
+  return isFeedbackRow(state, r) ? shownBase(state) + FEEDBACK_TEXT_LINE + r - state.frameRows : r + 1;
+}
+int screenRowOf(const EditorState& state, int r) { return isFeedbackRow(state, r) ? FEEDBACK_ROW + r - state.frameRows : r + 1; }
+
+int lastRow(const EditorState& state) {
+  return state.shownBlock >= 0 ? static_cast<int>(state.rows.size()) - 1 : state.frameRows - 1;
+}
+
 // The mark of a row (from 0) in the block shown, as the presenter reads the block's list.
 std::optional<char> rowMark(const AuthorFrame& frame, const EditorState& state, int r) {
-  if (state.shownBlock < 0) return std::nullopt;
+  if (state.shownBlock < 0 || isFeedbackRow(state, r)) return std::nullopt;
   const int base = state.blocks[static_cast<std::size_t>(state.shownBlock)].base;
   const std::map<int, char> marks = rowMarks(frame.line(base + HIGHLIGHT_LINE));
   const auto found = marks.find(r + 1);
@@ -96,7 +114,7 @@ void drawAnswerField(Author& a, const AuthorFrame& frame, const EditorLayout& la
   const int length = std::min(field->fieldLen, layout.screenColumns - column + 1);
   if (length <= 0) return;
   std::string cells(static_cast<std::size_t>(length), ' ');
-  if (field->fieldRow == state.row + 1) {
+  if (!isFeedbackRow(state, state.row) && field->fieldRow == state.row + 1) {
     const std::string& text = state.rows[static_cast<std::size_t>(state.row)];
     for (std::size_t i = 0; i < cells.size(); ++i) {
       const std::size_t at = static_cast<std::size_t>(column - layout.left) + i;
@@ -112,6 +130,10 @@ void drawAnswerField(Author& a, const AuthorFrame& frame, const EditorLayout& la
 void drawRow(Author& a, const AuthorFrame& frame, const EditorLayout& layout, const EditorState& state, int r) {
   std::string text = state.rows[static_cast<std::size_t>(r)];
   text.resize(static_cast<std::size_t>(layout.lineLength), ' ');
+  if (isFeedbackRow(state, r)) {
+    if (state.shownBlock >= 0) writeAt(a, screenRowOf(state, r), layout.left, text);
+    return;
+  }
   if (const std::optional<char> mark = rowMark(frame, state, r)) {
     const Colours colours = highlightColours(textColours(a), *mark);
     setColours(a, colours.foreground, colours.background);
@@ -153,6 +175,27 @@ std::string blockName(const MarkBlock& block) {
   return std::string(block.name.substr(0, 5)) + " answer" + std::string(block.name.substr(5));
 }
 
+// A matching frame after the right answer, as the student sees it: "Correct Answers" with the
+// key (when line 40 asks for it) and, below the feedback, the letters typed, which are the key.
+// The letters, with room after them, are given back: the rest of their row is the editor's.
+std::string drawMatchingAnswer(Author& a, const AuthorFrame& frame, const EditorLayout& layout, const EditorState& state) {
+  if (frame.type != lesson::MATCHING_FRAME) return "";
+  std::vector<std::string> keyLines;
+  for (int i = 0; i < MAX_MATCHING_ITEMS; ++i) keyLines.push_back(frame.line(MATCHING_KEY_FIRST_LINE + i));
+  const std::string key = matchingKeyOf(keyLines);
+  if (key.empty()) return "";
+  const std::string& correctAnswers = frame.line(CORRECT_ANSWERS_LINE);
+  if (!correctAnswers.empty() && correctAnswers.front() != ' ') {
+    std::string line = "Correct Answers";
+    for (std::size_t i = 0; i < key.size(); ++i) line += " " + std::to_string(i + 1) + "=" + key[i];
+    writeAt(a, CORRECT_ANSWERS_ROW, layout.left, line.substr(0, static_cast<std::size_t>(layout.screenColumns - layout.left + 1)));
+  }
+  const std::optional<AnswerField> field = answerFieldOf(a, frame);
+  if (shownBase(state) != RIGHT_BLOCK || !field || field->fieldMov != 1) return "";
+  writeAt(a, MOVED_ANSWER_ROW, layout.left, key);
+  return key + "  ";
+}
+
 // Below an answer frame's rows: the shown block's three lines of text where the student reads
 // them, and what the marks are.
 void drawMarkRows(Author& a, const AuthorFrame& frame, const EditorLayout& layout, const EditorState& state) {
@@ -163,15 +206,16 @@ void drawMarkRows(Author& a, const AuthorFrame& frame, const EditorLayout& layou
     writeAt(a, MARK_ROW, layout.left, fitted(layout.screenColumns == 80 ? "F3 shows the marks of a feedback block." : "F3: the marks of a block", width));
     return;
   }
-  const int base = state.blocks[static_cast<std::size_t>(state.shownBlock)].base;
-  for (int k = 0; k < FEEDBACK_TEXT_LINES; ++k)
-    writeAt(a, FEEDBACK_ROW + k, layout.left, fitted(frame.line(base + FEEDBACK_TEXT_LINE + k), static_cast<std::size_t>(layout.lineLength)));
-  a.pc.console.locate(MARKS_ROW, layout.left);
-  writeIn(a, a.brightForeground, fitted("Marks after " + blockName(state.blocks[static_cast<std::size_t>(state.shownBlock)]), width));
+  for (int r = state.frameRows; r < static_cast<int>(state.rows.size()); ++r) drawRow(a, frame, layout, state, r);
+  const std::string lettersShown = drawMatchingAnswer(a, frame, layout, state);
+  a.pc.console.locate(MARKS_ROW, layout.left + static_cast<int>(lettersShown.size()));
+  writeIn(a, a.brightForeground,
+          fitted("Marks after " + blockName(state.blocks[static_cast<std::size_t>(state.shownBlock)]), width - lettersShown.size()));
   normalColours(a);
   const std::optional<char> mark = rowMark(frame, state, state.row);
-  const std::string markText = mark ? std::string(markName(*mark)) : std::string("not marked");
-  writeAt(a, MARK_ROW, layout.left, fitted("Row " + std::to_string(state.row + 1) + ": " + markText, width));
+  std::string markText = mark ? std::string(markName(*mark)) : std::string("not marked");
+  if (isFeedbackRow(state, state.row)) markText = "feedback text, line " + std::to_string(lineOfRow(state, state.row));
+  writeAt(a, MARK_ROW, layout.left, fitted("Row " + std::to_string(screenRowOf(state, state.row)) + ": " + markText, width));
 }
 
 void drawEditor(Author& a, const AuthorFrame& frame, const EditorLayout& layout, const EditorState& state) {
@@ -191,7 +235,7 @@ void drawEditor(Author& a, const AuthorFrame& frame, const EditorLayout& layout,
 
 void placeCursor(Author& a, const EditorLayout& layout, const EditorState& state) {
   Console& console = a.pc.console;
-  console.locate(state.row + 1, layout.left + state.column);
+  console.locate(screenRowOf(state, state.row), layout.left + state.column);
   console.setCursorShape(state.insert ? 0 : 6, 7);
   console.showCursor(true);
 }
@@ -209,6 +253,11 @@ void typeCharacter(Author& a, EditorState& state, const EditorLayout& layout, ch
   }
   std::string& row = state.rows[static_cast<std::size_t>(state.row)];
   const auto at = static_cast<std::size_t>(state.column);
+  // Past the last cell a character has nowhere to go: it is refused, not laid over the last one.
+  if (state.column >= layout.lineLength) {
+    beep(a);
+    return;
+  }
   if (state.insert) {
     if (row[static_cast<std::size_t>(layout.lineLength - 1)] != ' ') {
       beep(a);  // the row is full: nothing is pushed off its end
@@ -220,7 +269,7 @@ void typeCharacter(Author& a, EditorState& state, const EditorLayout& layout, ch
     row[at] = c;
   }
   state.touched[static_cast<std::size_t>(state.row)] = true;
-  state.column = std::min(state.column + 1, layout.lineLength - 1);
+  ++state.column;
 }
 
 void deleteAt(EditorState& state, int column) {
@@ -232,20 +281,33 @@ void deleteAt(EditorState& state, int column) {
 
 // An extended key: the cursor keys, Insert and Delete. False for a key the editor does not take.
 bool extendedKey(EditorState& state, const EditorLayout& layout, int code) {
-  const int lastRow = static_cast<int>(state.rows.size()) - 1;
   switch (code) {
     case scan::UP: state.row = std::max(0, state.row - 1); return true;
-    case scan::DOWN: state.row = std::min(lastRow, state.row + 1); return true;
-    case scan::LEFT: state.column = std::max(0, state.column - 1); return true;
+    case scan::DOWN: state.row = std::min(lastRow(state), state.row + 1); return true;
+    case scan::LEFT: state.column = std::max(0, std::min(state.column, layout.lineLength) - 1); return true;
     case scan::RIGHT: state.column = std::min(layout.lineLength - 1, state.column + 1); return true;
     case scan::HOME: state.column = 0; return true;
     case scan::END:
       state.column = std::min(layout.lineLength - 1, static_cast<int>(trimmed(state.rows[static_cast<std::size_t>(state.row)]).size()));
       return true;
     case scan::INSERT: state.insert = !state.insert; return true;
-    case scan::DELETE: deleteAt(state, state.column); return true;
+    case scan::DELETE:
+      if (state.column >= layout.lineLength) return false;
+      deleteAt(state, state.column);
+      return true;
     default: return false;
   }
+}
+
+// The feedback rows hold the texts of the block shown, untouched, or nothing (no block shown).
+void loadFeedbackRows(const AuthorFrame& frame, const EditorLayout& layout, EditorState& state) {
+  for (int r = state.frameRows; r < static_cast<int>(state.rows.size()); ++r) {
+    std::string text = state.shownBlock >= 0 ? frame.line(lineOfRow(state, r)) : std::string();
+    text.resize(static_cast<std::size_t>(layout.lineLength), ' ');
+    state.rows[static_cast<std::size_t>(r)] = text;
+    state.touched[static_cast<std::size_t>(r)] = false;
+  }
+  state.row = std::min(state.row, lastRow(state));
 }
 
 // The mark key: the cursor row's mark in the block shown goes to the next one.
@@ -260,7 +322,8 @@ void markRow(Author& a, AuthorFrame& frame, const EditorState& state) {
 void writeBack(Author& a, AuthorFrame& frame, const EditorState& state) {
   for (std::size_t r = 0; r < state.rows.size(); ++r) {
     if (!state.touched[r]) continue;
-    const int line = static_cast<int>(r) + 1;
+    if (isFeedbackRow(state, static_cast<int>(r)) && state.shownBlock < 0) continue;
+    const int line = lineOfRow(state, static_cast<int>(r));
     std::string text = trimmed(state.rows[r]);
     if (text == frame.line(line)) continue;
     frame.setLine(line, std::move(text));
@@ -282,6 +345,8 @@ void editFrame(Author& a, AuthorFrame& frame) {
     text.resize(static_cast<std::size_t>(layout.lineLength), ' ');
     state.rows.push_back(text);
   }
+  state.frameRows = static_cast<int>(state.rows.size());
+  state.rows.resize(state.rows.size() + FEEDBACK_TEXT_LINES, std::string(static_cast<std::size_t>(layout.lineLength), ' '));
   state.touched.assign(state.rows.size(), false);
   state.blocks = markBlocks(frame.type);
   drawEditor(a, frame, layout, state);
@@ -305,8 +370,9 @@ void editFrame(Author& a, AuthorFrame& frame) {
     } else if (extended && code == scan::F3 && !state.blocks.empty()) {
       // Through the blocks one after the other, then none.
       state.shownBlock = state.shownBlock + 1 == static_cast<int>(state.blocks.size()) ? -1 : state.shownBlock + 1;
+      loadFeedbackRows(frame, layout, state);
       drawEditor(a, frame, layout, state);
-    } else if (extended && code == scan::F4 && state.shownBlock >= 0) {
+    } else if (extended && code == scan::F4 && state.shownBlock >= 0 && !isFeedbackRow(state, state.row)) {
       markRow(a, frame, state);
       drawRow(a, frame, layout, state, state.row);
     } else if (extended && code == scan::F5) {
@@ -320,10 +386,14 @@ void editFrame(Author& a, AuthorFrame& frame) {
         drawRow(a, frame, layout, state, state.row);
       }
     } else if (extended) {
-      if (!extendedKey(state, layout, code)) beep(a);
-      else drawRow(a, frame, layout, state, state.row);
+      if (!extendedKey(state, layout, code)) {
+        beep(a);
+      } else {
+        drawRow(a, frame, layout, state, state.row);
+        if (code == scan::INSERT) drawLabels(a, layout, state);  // the key line says which mode
+      }
     } else if (code == key::ENTER) {
-      state.row = std::min(static_cast<int>(state.rows.size()) - 1, state.row + 1);
+      state.row = std::min(lastRow(state), state.row + 1);
       state.column = 0;
     } else if (code == key::BACKSPACE) {
       if (state.column == 0) {

@@ -300,6 +300,39 @@ TEST(Author, TypingOnAFrameAndSavingWritesItsLinesToTheSource) {
   expected.replace(expected.find("    1|Welcome\n"), 14, "    1|Hi, Welcome!\n    3|Go on\n");
   EXPECT_EQ(s.source("INTRO.LES"), expected);
   EXPECT_EQ(s.row(1), "Author: INTRO");
+  // The save says so, and where, until the next key.
+  EXPECT_EQ(s.row(23), "  Saved as B:INTRO.LES.");
+  s.open("{Enter}{F7}{Down}");
+  EXPECT_EQ(s.row(23), "  T tries the lesson from the frame pointed at, W changes its width.");
+}
+
+// A full row takes no more: in insert mode nothing is pushed off its end, and past its last
+// cell a character is refused instead of laid over the last one; each refusal beeps.
+TEST(Author, AFullRowRefusesCharactersWithABeep) {
+  const std::string full(38, 'x');
+  struct Case {
+    std::string keys;
+    std::string row1;
+    std::size_t beeps;
+  };
+  const std::vector<Case> cases = {
+      {"{Ins}ab", full, 2},
+      {"{End}ab", full.substr(0, 37) + "a", 1},
+      {"{End}{Right}ab{Del}", full.substr(0, 37) + "a", 2},
+      {"{End}{Right}ab{Bksp}{Ins}c", full.substr(0, 37) + "c", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    AuthorScene s;
+    writeFile(s.b("INTRO.LES"), "width 40\nframe text\n1|" + full + "\ngen\neof\n");
+    s.open("{Enter}{Enter}" + c.keys);
+    EXPECT_EQ(s.row(1), std::string(20, ' ') + c.row1) << s.screen();
+    EXPECT_EQ(s.machine.tones().size(), c.beeps);
+  }
+  AuthorScene s;
+  writeFile(s.b("INTRO.LES"), "width 40\nframe text\n1|" + full + "\ngen\neof\n");
+  s.open("{Enter}{Enter}{Ins}");
+  EXPECT_EQ(s.row(25).substr(0, 8), "F1Insert");
 }
 
 TEST(Author, PreparesTheLessonFromWhatIsOnTheScreen) {
@@ -567,6 +600,54 @@ TEST(Author, TheEditorShowsAMatchingFramesPromptAsThePresenterDoes) {
 
   s.open("{Enter}{Enter}{F3}");
   EXPECT_EQ(s.row(14), "") << s.screen();
+}
+
+// With the right answer's marks shown, a matching frame's rows below the frame are the
+// student's after that answer: the block's feedback, "Correct Answers" (line 40 set) and the
+// letters typed; the editor says which marks it shows after the letters.
+TEST(Author, AMatchingFramesAnswerRowsAreShownWithItsMarks) {
+  AuthorScene s;
+  writeFile(s.b("INTRO.LES"), "width 40\nframe matching\n 1|Match the capitals:\n16|b\n17|a\n29|Well done!\n40|y\n51|Not quite.\neof\n");
+  s.videoTable();
+  s.open("{Enter}{Enter}{F3}");
+  EXPECT_EQ(s.row(21), std::string(20, ' ') + "Correct Answers 1=b 2=a") << s.screen();
+  EXPECT_EQ(s.row(23), std::string(20, ' ') + "ba  Marks after the right answer");
+  std::vector<CellsOfRow> editor;
+  for (int row = 17; row <= 22; ++row) editor.push_back(screenRow(s, row));
+  const CellsOfRow letters = screenRow(s, 23);
+  s.open("{Enter}{Enter}{F5}ba{Enter}");
+  ASSERT_TRUE(s.shows("Correct Answers")) << s.screen();
+  for (int row = 17; row <= 22; ++row) EXPECT_EQ(editor[static_cast<std::size_t>(row - 17)], screenRow(s, row)) << "row " << row << "\n" << s.screen();
+  const CellsOfRow presenter = screenRow(s, 23);
+  EXPECT_EQ(letters.text.substr(0, 22), presenter.text.substr(0, 22));
+  EXPECT_EQ(std::vector(letters.attributes.begin(), letters.attributes.begin() + 22),
+            std::vector(presenter.attributes.begin(), presenter.attributes.begin() + 22));
+  // After a wrong answer the student sees the key too; the letters typed are not known here.
+  s.open("{Enter}{Enter}{F3}{F3}");
+  EXPECT_EQ(s.row(17), std::string(20, ' ') + "Not quite.");
+  EXPECT_EQ(s.row(21), std::string(20, ' ') + "Correct Answers 1=b 2=a");
+  EXPECT_EQ(s.row(23), std::string(20, ' ') + "Marks after a wrong answer");
+}
+
+// The feedback text of the block shown is typed where the student reads it, below the frame's
+// rows (Down from the last of them), and saved as the block's lines.
+TEST(Author, TheShownBlocksFeedbackIsTypedOnItsRows) {
+  AuthorScene s;
+  writeFile(s.b("INTRO.LES"), TWO_FRAMES);
+  s.open("{Enter}{Down}{Enter}{F3}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}Super{Down}{Home}Next");
+  EXPECT_EQ(s.row(17), std::string(20, ' ') + "Super!") << s.screen();
+  EXPECT_EQ(s.row(18), std::string(20, ' ') + "Next");
+  EXPECT_EQ(s.row(24), std::string(20, ' ') + "Row 18: feedback text, line 30");
+  // Down stops at the last feedback row; with no block shown, at the frame's last row.
+  s.open("{Enter}{Down}{Enter}{F3}{PgDn}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}X");
+  EXPECT_EQ(s.row(19), std::string(20, ' ') + "X") << s.screen();
+  s.open("{Enter}{Down}{Enter}{F3}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}Super{Down}{Home}Next{F10}{F7}");
+  std::string expected = replaced(TWO_FRAMES, "   29|Right!\n", "   29|Super!\n   30|Next\n");
+  EXPECT_EQ(s.source("INTRO.LES"), expected);
+  // The wrong answer's block is the next one: its rows hold its own lines.
+  s.open("{Enter}{Down}{Enter}{F3}{F3}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}Oh");
+  EXPECT_EQ(s.row(17), std::string(20, ' ') + "Oh") << s.screen();
+  EXPECT_EQ(s.row(23), std::string(20, ' ') + "Marks after wrong answer 1");
 }
 
 // A field on one of the frame's rows covers the text there, as the student sees it, but not on

@@ -18,16 +18,28 @@ const classroom = await startKsWeb({ buildDir, work, passphrase });
 const { browser, close } = await launchBrowser(buildDir);
 let ok = false;
 try {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1600, height: 1000 });
   const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  const screens = pageScreens(page, buildDir);
-  const state = () => page.evaluate(() => window.kestrune && window.kestrune.state);
+  // The page the student uses, in a browser context of its own (its own cookies).
+  let page, screens;
+  const open = async () => {
+    page = await (await browser.createBrowserContext()).newPage();
+    await page.setViewport({ width: 1600, height: 1000 });
+    page.on('pageerror', (error) => errors.push(error.message));
+    screens = pageScreens(page, buildDir);
+    await page.goto(`${classroom.origin}/`);
+    await until('the sign-in form', async () => (await state()) === 'signed-out');
+    return page;
+  };
+  const state = (on = page) => on.evaluate(() => window.kestrune && window.kestrune.state);
   const press = async (...keys) => { for (const key of keys) await page.keyboard.press(key); };
-
-  await page.goto(`${classroom.origin}/`);
-  await until('the sign-in form', async () => (await state()) === 'signed-out');
+  const signIn = async () => {
+    await page.$$eval('#student, #passphrase', (inputs) => inputs.forEach((input) => { input.value = ''; }));
+    await page.type('#student', student);
+    await page.type('#passphrase', passphrase);
+    await page.keyboard.press('Enter');
+    await until('the signed-in state', async () => (await state()) === 'signed-in');
+  };
+  await open();
 
   // A wrong passphrase, and a number the class's record file has not: the server's words under
   // the form, still signed out, and no machine folder made for anyone.
@@ -44,11 +56,7 @@ try {
   if (existsSync(join(classroom.root, 'students', student)) || existsSync(join(classroom.root, 'students', '4242')))
     fail('a refused sign-in made a machine folder');
 
-  await page.$$eval('#student, #passphrase', (inputs) => inputs.forEach((input) => { input.value = ''; }));
-  await page.type('#student', student);
-  await page.type('#passphrase', passphrase);
-  await page.keyboard.press('Enter');
-  await until('the signed-in state', async () => (await state()) === 'signed-in');
+  await signIn();
   const status = await page.$eval('#state', (p) => p.textContent);
   if (!status.includes(student)) fail(`the state line says "${status}"`);
   if (!existsSync(join(classroom.root, 'students', student))) fail('the student signed in has no machine folder');
@@ -74,9 +82,21 @@ try {
   await screens.waitMono('The Plough');
   if ((await screens.monoText()) !== before) fail('the screen after the reload is not the one before it');
 
+  // The same student signs in from another browser: that page takes the lesson over on the same
+  // screen, and the first one says so.
+  const first = page;
+  await open();
+  await signIn();
+  await screens.waitMono('The Plough');
+  await until('the first page told of the other sign-in', () => first.$eval('#notice-text', (p) => p.textContent.includes('signed in on another page')));
+  if ((await state(first)) !== 'taken-over') fail(`the page taken over says "${await state(first)}"`);
+
   await page.focus('#screens');
   await press('Enter');
   await screens.waitMono('What is the name of that star?');
+  // For a screen reader: the new frame's rows, and the row where the answer is typed.
+  await until('the question announced', () => page.$eval('#announce', (live) =>
+    live.textContent.includes('What is the name of that star?') && /Row \d+, typing here/.test(live.textContent)));
   const heardBefore = await page.evaluate(() => window.kestrune.speaker.played.length);
   await page.keyboard.type('polaris');
   await press('Enter');

@@ -1,6 +1,8 @@
 #pragma once
-// Sign-in attempts from one address: so many in a minute, then "Too many tries" until the oldest
-// is a minute old. The clock is the caller's.
+// Sign-in attempts from one address: so many refused in a minute, then "Too many tries" until the
+// oldest is a minute old. Only refusals count, so that a class behind one address (a school's
+// network) signs in at once while a guesser is held to a few tries a minute. The clock is the
+// caller's.
 #include <chrono>
 #include <deque>
 #include <map>
@@ -14,8 +16,9 @@ class SignInLimit {
   static constexpr std::chrono::seconds WINDOW{60};
 
   explicit SignInLimit(int triesPerMinute) : tries_(triesPerMinute) {}
-  // Counts the attempt; false when the address has used up its tries.
+  // False when the address has used up its tries.
   bool allow(const std::string& address, Clock::time_point now);
+  void refused(const std::string& address, Clock::time_point now);
 
  private:
   int tries_;

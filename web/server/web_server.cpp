@@ -176,6 +176,7 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
     const bool rightPassphrase = co_await checkPassphrase(std::move(passphrase));
     const std::optional<std::string> student = studentNumberOf(typed);
     if (!rightPassphrase || !student || !classroom.registered(*student)) {
+      limit.refused(address, SignInLimit::Clock::now());
       log("a sign-in from " + address + " was refused");
       co_return plain(request, http::status::unauthorized, NOT_RIGHT);
     }

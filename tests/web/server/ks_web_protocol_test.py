@@ -319,8 +319,10 @@ class Refusals(unittest.IsolatedAsyncioTestCase):
         c = self.classroom
         c.close()
         self.classroom = c = Classroom(sign_in_tries=3)
-        statuses = [c.sign_in(passphrase="wrong")[0] for _ in range(3)]
-        self.assertEqual(statuses, [401, 401, 401])
+        # Right sign-ins do not count: a class behind one address signs in at once.
+        statuses = [c.sign_in(student)[0] for student in ["1001", "1002", "1003", "1001"]]
+        statuses += [c.sign_in(passphrase="wrong")[0] for _ in range(3)]
+        self.assertEqual(statuses, [204, 204, 204, 204, 401, 401, 401])
         status, token, text, _ = c.sign_in()
         self.assertEqual((status, token, text), (429, None, b"Too many tries. Wait a minute and try again."))
 

@@ -12,6 +12,7 @@
 #include "web/server/http_rules.h"
 #include "web/server/page_files.h"
 #include "web/server/page_outbox.h"
+#include "web/server/sign_in_limit.h"
 
 namespace ks::web {
 namespace {
@@ -113,6 +114,18 @@ TEST(StudentNumber, OnlyDigitsChooseAFolder) {
   EXPECT_EQ(studentNumberOf(" 1001 "), "1001");
   EXPECT_EQ(studentNumberOf("007"), "7");
   for (const char* bad : {"", "10.5", "-1", "1e3", "../1", "1001a", "1234567890123456"}) EXPECT_EQ(studentNumberOf(bad), std::nullopt) << bad;
+}
+
+TEST(SignInLimit, RefusalsInTheLastMinuteCountPerAddress) {
+  SignInLimit limit(2);
+  const auto start = SignInLimit::Clock::time_point{} + std::chrono::hours(1);
+  limit.refused("10.0.0.1", start);
+  EXPECT_TRUE(limit.allow("10.0.0.1", start));
+  limit.refused("10.0.0.1", start + std::chrono::seconds(30));
+  EXPECT_FALSE(limit.allow("10.0.0.1", start + std::chrono::seconds(31)));
+  EXPECT_TRUE(limit.allow("10.0.0.2", start + std::chrono::seconds(31)));
+  // A minute after the first refusal, one try is free again.
+  EXPECT_TRUE(limit.allow("10.0.0.1", start + std::chrono::seconds(60)));
 }
 
 TEST(ClassroomConfig, WrittenAndReadBack) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "platform/dos/number_format.h"
 #include "platform/error.h"
@@ -28,9 +30,11 @@ void fail(RecordFileContents& file, std::string note) {
   file.whole = false;
 }
 
+bool isCount(double stored) { return stored >= 0 && stored == std::floor(stored); }
+
 // N from bytes 1-8: a whole number from 0 to MAX_REGISTERED, or nothing.
 std::optional<int> countOf(double stored) {
-  if (!(stored >= 0 && stored <= MAX_REGISTERED) || stored != std::floor(stored)) return std::nullopt;
+  if (!isCount(stored) || stored > MAX_REGISTERED) return std::nullopt;
   return static_cast<int>(stored);
 }
 
@@ -55,6 +59,23 @@ RecordBytes headerWithCount(const RecordFileContents& file, int count) {
   return header;
 }
 
+// Puts back what writeRecords wrote before it failed, last first, and the file's old length.
+// Best done: the error that made it needed is the one the caller sees.
+void putBack(RandomFile& file, std::span<const RecordWrite> before, long long length) {
+  try {
+    for (auto old = before.rbegin(); old != before.rend(); ++old) file.write(old->recordNumber, old->bytes);
+    if (file.byteLength() > length) file.truncate(length);
+    file.sync();
+  } catch (const SystemError&) {
+  }
+}
+
+// More than one write within the roster as it was (the count and records 2 to N + 1).
+bool changesRosterTwice(const RecordFileContents& file, std::span<const RecordWrite> writes) {
+  const long roster = file.registeredCount + 1L;
+  return std::ranges::count_if(writes, [roster](const RecordWrite& write) { return write.recordNumber <= roster; }) > 1;
+}
+
 }  // namespace
 
 RecordFileContents readRecordFile(std::span<const std::uint8_t> bytes) {
@@ -66,11 +87,17 @@ RecordFileContents readRecordFile(std::span<const std::uint8_t> bytes) {
   std::copy_n(bytes.begin(), STUDENT_RECORD_LENGTH, file.header.begin());
   file.countAsStored = decodeRecordFileHeader(file.header).registeredCount;
   const long records = static_cast<long>(bytes.size() / STUDENT_RECORD_LENGTH);
+  // A piece of a record after the students' (what a full disk left in older days) is noted but
+  // holds nobody: the next student registered is written whole over it. One inside the roster
+  // makes the count larger than the file, below.
   if (bytes.size() % STUDENT_RECORD_LENGTH != 0)
-    fail(file, "The file ends in the middle of record " + std::to_string(records + 1) + ".");
+    file.notes.push_back("The file ends in the middle of record " + std::to_string(records + 1) + ".");
   const std::optional<int> count = countOf(file.countAsStored);
   long last = records;
-  if (!count) {
+  if (!count && isCount(file.countAsStored) && file.countAsStored <= std::numeric_limits<std::int16_t>::max()) {
+    fail(file, "The file says " + shown(file.countAsStored) + " students: lessons can use no more than " +
+                   std::to_string(MAX_REGISTERED) + "; all records are shown.");
+  } else if (!count) {
     fail(file, "The number of students (" + shown(file.countAsStored) + ") is not one; all records are shown.");
   } else {
     file.registeredCount = *count;
@@ -133,21 +160,47 @@ std::vector<RecordWrite> resetStudent(const RecordFileContents& file, std::size_
 }
 
 void writeRecords(RandomFile& file, std::span<const RecordWrite> writes) {
-  for (const RecordWrite& write : writes) {
-    file.write(write.recordNumber, write.bytes);
-    // Each record on the disk before the next, so the count never leads the records it counts.
-    file.sync();
+  const long long length = file.byteLength();
+  std::vector<RecordWrite> before;  // the records as they were, in the order written
+  try {
+    for (const RecordWrite& write : writes) {
+      RecordWrite old{write.recordNumber, {}};
+      const std::vector<std::uint8_t> bytes = file.read(write.recordNumber);
+      std::copy_n(bytes.begin(), STUDENT_RECORD_LENGTH, old.bytes.begin());
+      before.push_back(old);
+      file.write(write.recordNumber, write.bytes);
+      // Each record on the disk before the next, so the count never leads the records it counts.
+      file.sync();
+    }
+  } catch (const SystemError&) {
+    putBack(file, before, length);
+    throw;
   }
 }
 
-RecordFileChange changeRecordFile(RandomFile& file,
-                                  const std::function<std::vector<RecordWrite>(const RecordFileContents&)>& change) {
-  const RecordLock count = file.lock(1, LockKind::Exclusive);
-  RecordFileChange done;
-  done.before = readRecordFile(file.readAll());
-  done.writes = change(done.before);
-  writeRecords(file, done.writes);
-  return done;
+RecordFileChange changeRecordFile(const Dos& dos, std::string_view fileName, const RecordChange& change,
+                                  const std::function<void()>& waiting) {
+  for (;;) {
+    const auto file = dos.openRandomExisting(fileName, STUDENT_RECORD_LENGTH);
+    const RecordLock count = file->lock(1, LockKind::Exclusive, 1, waiting);
+    // Another instructor put a new file in this one's place while the lock was waited for.
+    if (!file->stillNamed()) continue;
+    RecordFileChange done;
+    std::vector<std::uint8_t> bytes = file->readAll();
+    done.before = readRecordFile(bytes);
+    done.writes = change(done.before);
+    if (!changesRosterTwice(done.before, done.writes)) {
+      writeRecords(*file, done.writes);
+      return done;
+    }
+    for (const RecordWrite& write : done.writes) {
+      const std::size_t at = static_cast<std::size_t>(write.recordNumber - 1) * STUDENT_RECORD_LENGTH;
+      if (bytes.size() < at + STUDENT_RECORD_LENGTH) bytes.resize(at + STUDENT_RECORD_LENGTH, 0);
+      std::copy(write.bytes.begin(), write.bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    dos.replaceBytes(fileName, bytes);
+    return done;
+  }
 }
 
 StudentScore scoreOf(const StudentRecord& record) {

@@ -1,15 +1,13 @@
 #pragma once
 // A course's student record file as the instructor keeps it: read whole from its bytes, with a
 // note for everything in it that is not as the system writes it, and changed record by record.
-// The Reporter and ks-roster write the file through this code only; the front end and the
-// presenter go on reading and updating it as they always did (record 1 the count, records 2 to
-// N + 1 one student each).
+// The Reporter and ks-roster write the file through this code only, and the presenter writes a
+// student's record with writeRecords; the front end and the presenter read it as they always
+// did (record 1 the count, records 2 to N + 1 one student each).
 //
 //   RecordFileContents file = readRecordFile(dos.readBytes("B:SKYCLASS"));
-//   if (file.whole) {
-//     auto writes = registerStudent(file, 1004, "Alex Moor");   // the records that change
-//     writeRecords(*dos.openRandomExisting("B:SKYCLASS", STUDENT_RECORD_LENGTH), writes);
-//   }
+//   if (file.whole)   // the records that change, picked from the file as it is under the lock
+//     changeRecordFile(dos, "B:SKYCLASS", [](const RecordFileContents& now) { return registerStudent(now, 1004, "Alex Moor"); });
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -24,8 +22,10 @@
 namespace ks {
 
 constexpr int FIRST_STUDENT_RECORD = 2;
-// A count above this cannot be a number of students: the front end reads it as a 16-bit integer.
-constexpr int MAX_REGISTERED = 32767;
+// The most students a file can hold for the lessons: the last one's record number, N + 1, is
+// handed to the presenter as a 16-bit integer, and a count past this stops every lesson of the
+// course with error 6.
+constexpr int MAX_REGISTERED = 32766;
 
 struct RecordedStudent {
   long recordNumber = 0;  // where the student's record is in the file, from 2
@@ -63,7 +63,8 @@ struct RecordWrite {
 // first and the count last, so that a change cut short leaves the file as it was for the
 // programs that read it. None of them may be applied to a file that is not whole.
 //
-// A new student at record N + 2, then the count N + 1. Nothing when the number is there already.
+// A new student at record N + 2, then the count N + 1. Nothing when the number is there already,
+// or when the file holds MAX_REGISTERED students.
 std::vector<RecordWrite> registerStudent(const RecordFileContents& file, double studentNumber, std::string_view text);
 // The student at students[index] goes: the last student's record takes its place (unless it is
 // the last), then the count N - 1. The records after N + 1 are not looked at by anyone.
@@ -71,8 +72,10 @@ std::vector<RecordWrite> removeStudent(const RecordFileContents& file, std::size
 // The student's totals back to 0 and the date blank; the number and the text stay.
 std::vector<RecordWrite> resetStudent(const RecordFileContents& file, std::size_t index);
 
-// Writes each record in place and has them on the disk before returning (raises the file's
-// ErrorCode: 70 write-protected, 61 disk full ...).
+// Writes each record in place and has them on the disk before returning. All or nothing: when a
+// write or the flush fails (70 write-protected, 61 disk full ...), the records already written
+// get their old bytes back and the file its old length before the error is raised, so a full
+// disk leaves no part of a record behind and no count that leads its records.
 void writeRecords(RandomFile& file, std::span<const RecordWrite> writes);
 
 // A change of a file that presenters on other machines may be updating at the same moment:
@@ -80,16 +83,23 @@ void writeRecords(RandomFile& file, std::span<const RecordWrite> writes);
 // student, so none is half done, and no other instructor changes the file meanwhile), the file
 // is read again as it is now, change picks the writes from what it holds, and they are on the
 // disk before the lock goes. A lock not had within the file's patience raises RecordLocked
-// (code 70); the file is then unchanged.
+// (code 70); the file is then unchanged. waiting is called once if the lock must be waited for.
 //
-//   auto done = changeRecordFile(*dos.openRandomExisting("B:SKYCLASS", STUDENT_RECORD_LENGTH),
+// A change that rewrites a record of the roster and the count together (a student removed from
+// the middle) cannot be made in place so that a program killed between the two writes leaves
+// either roster: it is written as a new file put in the old one's place, still under the lock
+// (the presenters look again at a file that was replaced while they waited for it). Any other
+// change is written in place, in its order. Raises 53 for a missing file, as opening it does.
+//
+//   auto done = changeRecordFile(dos, "B:SKYCLASS",
 //                                [](const RecordFileContents& now) { return registerStudent(now, 1004, "Alex"); });
 struct RecordFileChange {
   RecordFileContents before;       // the file as read under the lock
   std::vector<RecordWrite> writes; // what was written
 };
-RecordFileChange changeRecordFile(RandomFile& file,
-                                  const std::function<std::vector<RecordWrite>(const RecordFileContents&)>& change);
+using RecordChange = std::function<std::vector<RecordWrite>(const RecordFileContents&)>;
+RecordFileChange changeRecordFile(const Dos& dos, std::string_view fileName, const RecordChange& change,
+                                  const std::function<void()>& waiting = {});
 
 // The student whose number this is, by the front end's rule (the first record holding it).
 std::optional<std::size_t> findStudent(const RecordFileContents& file, double studentNumber);

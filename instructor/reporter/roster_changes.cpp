@@ -21,24 +21,25 @@ bool writable(Reporter& r) {
   return false;
 }
 
-using Change = std::function<std::vector<RecordWrite>(const RecordFileContents&)>;
+constexpr int WAITING_ROW = 12;
 
 // Decides the change on the file as it is at that moment, under the lock that keeps lessons
-// ending on other machines out, and writes the records in place, flushed, under the
-// write-protect and retry prompts; then reads the file again, so that the screen shows what the
-// disk holds. Students are found by their numbers, since others may have moved them meanwhile.
-void apply(Reporter& r, const Change& change, const std::string& done) {
+// ending on other machines out, and writes it, on the disk, under the write-protect and retry
+// prompts; then reads the file again, so that the screen shows what the disk holds. Students are
+// found by their numbers, since others may have moved them meanwhile. While a lesson ending
+// elsewhere holds the file, the instructor is told why nothing happens.
+void apply(Reporter& r, const RecordChange& change, const std::string& done) {
   std::size_t changed = 0;
+  const auto waiting = [&r] { writeAt(r, WAITING_ROW, r.settings.messageColumn, "Waiting for the student records..."); };
   const bool written = withRetry(r, "write the record file " + r.recordFile, true, [&] {
-    const auto file = r.pc.dos.openRandomExisting(r.recordFile, STUDENT_RECORD_LENGTH);
-    changed = changeRecordFile(*file, change).writes.size();
+    changed = changeRecordFile(r.pc.dos, r.recordFile, change, waiting).writes.size();
   });
   loadRecordFile(r);
   r.status = written && changed > 0 ? done : "Nothing was changed.";
 }
 
 // The change of one student, found by number in the file as it is now.
-Change ofStudent(double number, std::vector<RecordWrite> (*change)(const RecordFileContents&, std::size_t)) {
+RecordChange ofStudent(double number, std::vector<RecordWrite> (*change)(const RecordFileContents&, std::size_t)) {
   return [number, change](const RecordFileContents& now) {
     const std::optional<std::size_t> at = findStudent(now, number);
     return at ? change(now, *at) : std::vector<RecordWrite>{};

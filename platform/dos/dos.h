@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -157,8 +158,11 @@ class RandomFile {
   // Records n to n + count - 1 with one read, one after another, as read would give each.
   std::vector<std::uint8_t> readRecords(long record, long count);
   // PUT: record n; the bytes are cut or padded with zeros to the record length. Raises 70 on a
-  // write-protected diskette or a read-only file.
+  // write-protected diskette or a read-only file. A write the disk cuts short (a full disk, 61)
+  // or refuses half way leaves the file as it was: its old bytes, and its old length.
   void write(long record, std::span<const std::uint8_t> bytes);
+  // The file cut to this many bytes (or filled with zero bytes up to it). Raises 70, 57 ...
+  void truncate(long long length);
   // Records in the file, a last one that the file's end cuts short counted too.
   long recordCount() const;
   long long byteLength() const;  // the file's length in bytes
@@ -170,13 +174,17 @@ class RandomFile {
   // to change them (one holder, no shared ones). The lock belongs to this open file, so two
   // RandomFiles of one program exclude each other as two machines do. Waits while another holds
   // the records, up to the patience; then raises RecordLocked. An exclusive lock of a file open
-  // for reading only raises 70 as its write would.
-  RecordLock lock(long record, LockKind kind, long count = 1);
+  // for reading only raises 70 as its write would. waiting, when given, is called once when the
+  // first try finds the records held, before the wait begins: a program tells its user there.
+  RecordLock lock(long record, LockKind kind, long count = 1, const std::function<void()>& waiting = {});
   void setLockPatience(std::chrono::milliseconds patience) { lockPatience_ = patience; }
   // The file's name still names the file open here: nobody has put a new file in its place.
   bool stillNamed() const;
 
  private:
+  std::vector<std::uint8_t> readAt(long long offset, long long count) const;  // up to count bytes
+  // A write that failed part way: the bytes it overwrote back, the file cut to its old length.
+  void putBack(long long offset, std::span<const std::uint8_t> old, long long oldLength);
   std::filesystem::path path_;
   int recordLength_;
   bool writeProtected_;

@@ -74,32 +74,67 @@ RandomFile::~RandomFile() {
 std::vector<std::uint8_t> RandomFile::read(long record) { return readRecords(record, 1); }
 
 std::vector<std::uint8_t> RandomFile::readRecords(long record, long count) {
-  off_t offset = offsetOf(record, recordLength_);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(recordLength_) * static_cast<std::size_t>(std::max(count, 0L)), 0);
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t done = ::pread(fd_, bytes.data() + got, bytes.size() - got, offset + static_cast<off_t>(got));
-    if (done < 0 && errno == EINTR) continue;
-    if (done < 0) raiseOsError(errno, false, path_);
-    if (done == 0) break;  // past the end: the rest stays zero, as the PC gave it
-    got += static_cast<std::size_t>(done);
-  }
+  const std::size_t length = static_cast<std::size_t>(recordLength_) * static_cast<std::size_t>(std::max(count, 0L));
+  std::vector<std::uint8_t> bytes = readAt(offsetOf(record, recordLength_), static_cast<long long>(length));
+  bytes.resize(length, 0);  // past the end: the rest is zero, as the PC gave it
   return bytes;
 }
 
 void RandomFile::write(long record, std::span<const std::uint8_t> bytes) {
-  off_t offset = offsetOf(record, recordLength_);
+  const off_t offset = offsetOf(record, recordLength_);
   if (writeProtected_) raiseOsError(EROFS, true, path_);
   std::vector<std::uint8_t> buffer(static_cast<std::size_t>(recordLength_), 0);
   std::copy_n(bytes.begin(), std::min(bytes.size(), buffer.size()), buffer.begin());
+  // What the record held, and where the file ended, to put back when the write cannot be
+  // finished: a full disk must not leave part of a record behind.
+  const long long oldLength = byteLength();
+  const std::vector<std::uint8_t> old = readAt(offset, std::clamp<long long>(oldLength - offset, 0, recordLength_));
   std::size_t put = 0;
   while (put < buffer.size()) {
     ssize_t done = ::pwrite(fd_, buffer.data() + put, buffer.size() - put, offset + static_cast<off_t>(put));
     if (done < 0 && errno == EINTR) continue;
-    if (done < 0) raiseOsError(errno == EBADF ? EROFS : errno, true, path_);
-    if (done == 0) raiseOsError(ENOSPC, true, path_);
+    if (done > 0) {
+      put += static_cast<std::size_t>(done);
+      continue;
+    }
+    const int error = done == 0 ? ENOSPC : (errno == EBADF ? EROFS : errno);
+    if (put > 0) putBack(offset, old, oldLength);
+    raiseOsError(error, true, path_);
+  }
+}
+
+void RandomFile::putBack(long long offset, std::span<const std::uint8_t> old, long long oldLength) {
+  // Best done: the error that made it needed is the one reported.
+  for (std::size_t put = 0; put < old.size();) {
+    const ssize_t done = ::pwrite(fd_, old.data() + put, old.size() - put, static_cast<off_t>(offset) + static_cast<off_t>(put));
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) break;
     put += static_cast<std::size_t>(done);
   }
+  if (offset + recordLength_ > oldLength && ::ftruncate(fd_, static_cast<off_t>(oldLength)) != 0) return;
+}
+
+void RandomFile::truncate(long long length) {
+  if (writeProtected_) raiseOsError(EROFS, true, path_);
+  int result;
+  do {
+    result = ::ftruncate(fd_, static_cast<off_t>(length));
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) raiseOsError(errno == EBADF || errno == EINVAL ? EROFS : errno, true, path_);
+}
+
+std::vector<std::uint8_t> RandomFile::readAt(long long offset, long long count) const {
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max(0LL, count)));
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    ssize_t done = ::pread(fd_, bytes.data() + got, bytes.size() - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0) raiseOsError(errno, false, path_);
+    if (done == 0) break;
+    got += static_cast<std::size_t>(done);
+  }
+  bytes.resize(got);
+  return bytes;
 }
 
 long RandomFile::recordCount() const {
@@ -120,25 +155,11 @@ void RandomFile::sync() {
 
 namespace ks {
 
-std::vector<std::uint8_t> RandomFile::readAll() const {
-  struct stat info {};
-  if (fstat(fd_, &info) != 0) raiseOsError(errno, false, path_);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t done = ::pread(fd_, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
-    if (done < 0 && errno == EINTR) continue;
-    if (done < 0) raiseOsError(errno, false, path_);
-    if (done == 0) break;
-    got += static_cast<std::size_t>(done);
-  }
-  bytes.resize(got);
-  return bytes;
-}
+std::vector<std::uint8_t> RandomFile::readAll() const { return readAt(0, byteLength()); }
 
 // Waits with growing pauses (1 ms to 50 ms) on the real clock: the other holder is another
 // program, perhaps on another machine, whatever clock this PC keeps.
-RecordLock RandomFile::lock(long record, LockKind kind, long count) {
+RecordLock RandomFile::lock(long record, LockKind kind, long count, const std::function<void()>& waiting) {
   const off_t start = offsetOf(record, recordLength_);
   const off_t length = static_cast<off_t>(std::max(1L, count)) * recordLength_;
   const bool exclusive = kind == LockKind::Exclusive;
@@ -146,7 +167,10 @@ RecordLock RandomFile::lock(long record, LockKind kind, long count) {
   const short type = exclusive ? F_WRLCK : F_RDLCK;
   const auto deadline = std::chrono::steady_clock::now() + lockPatience_;
   std::chrono::milliseconds pause{1};
+  bool told = false;
   while (!tryLock(fd_, type, start, length, path_)) {
+    if (!told && waiting) waiting();
+    told = true;
     if (std::chrono::steady_clock::now() >= deadline)
       throw RecordLocked(path_.string() + ": record " + std::to_string(record) + " is locked by another program");
     std::this_thread::sleep_for(pause);

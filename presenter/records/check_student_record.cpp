@@ -22,10 +22,7 @@ bool findRecordFile(Presenter& p) {
     }
     fileNotFoundPrompt(p);
     if (p.keys.keyCode == key::ESC) return false;
-    if (p.history.historyTop > 0) {
-      p.pc.console.clearScreen();
-      showSummary(p);
-    }
+    if (p.history.historyTop > 0) redrawSummary(p);
   }
 }
 

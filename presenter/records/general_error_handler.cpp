@@ -25,7 +25,9 @@ int messageColumnOnScreen(const Presenter& p) {
   return std::clamp(p.handover.messageColumn, 1, std::max(widest, 1));
 }
 
+// On a screen of its own: written over a frame or the summary its lines would be lost in theirs.
 void writeErrorScreen(Presenter& p, int errorCode) {
+  p.pc.console.clearScreen();
   const int column = p.handover.messageColumn;
   int row = 1;
   for (std::string_view line : ERROR_LINES_BEFORE_CODE) writeAt(p, row++, column, line);

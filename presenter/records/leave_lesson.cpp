@@ -9,8 +9,6 @@
 namespace ks {
 namespace {
 
-constexpr int NO_SUMMARY_OPTION = 10;
-
 // The leaving screen keeps the front end's width; the new text margin places the alerts that
 // the record update may show.
 void setUpLeavingScreen(Presenter& p) {
@@ -48,7 +46,7 @@ void leaveLesson(Presenter& p) {
   writeAt(p, 3, column - 2, "You are now leaving the lesson");
   writeAt(p, 5, column + 8, p.names.lessonBaseName);
   p.pc.console.print("");
-  if (!p.loader.option(NO_SUMMARY_OPTION).starts_with('x')) showSummary(p);
+  if (lessonHasSummary(p)) showSummary(p);
   if (p.handover.registrationRequired == 1) updateStudentRecord(p);
   p.pc.console.locate(24, column);
   pressEnterToContinue(p);

@@ -7,6 +7,15 @@
 
 namespace ks {
 
+constexpr int NO_SUMMARY_OPTION = 10;
+
+bool lessonHasSummary(const Presenter& p) { return !p.loader.option(NO_SUMMARY_OPTION).starts_with('x'); }
+
+void redrawSummary(Presenter& p) {
+  p.pc.console.clearScreen();
+  if (lessonHasSummary(p)) showSummary(p);
+}
+
 void showSummary(Presenter& p) {
   LessonSummary& s = p.summary;
   const LessonCounters& counters = p.stats.counters;

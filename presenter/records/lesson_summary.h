@@ -13,5 +13,11 @@ struct Presenter;
 
 // Writes the summary on the screen from row 9 at exitColumn.
 void showSummary(Presenter& p);
+// False when the lesson's option 10 begins with a lower-case x: the lesson ends without one.
+bool lessonHasSummary(const Presenter& p);
+// After a prompt at the lesson's end has had the screen (the record file asked for, the record
+// write refused): a clear screen with the summary again, the one the lesson has, so that the
+// student sees it under the continue prompt that follows.
+void redrawSummary(Presenter& p);
 
 }  // namespace ks

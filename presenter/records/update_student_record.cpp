@@ -1,18 +1,24 @@
 #include <array>
+#include <functional>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/program_end.h"
 #include "presenter/core/presenter.h"
 #include "presenter/core/screen_texts.h"
 #include "presenter/records/check_student_record.h"
+#include "presenter/records/lesson_summary.h"
 #include "presenter/records/student_record_state.h"
 #include "presenter/records/update_student_record.h"
+#include "shared/record_file.h"
 
 namespace ks {
 namespace {
 
-constexpr int FIRST_STUDENT_RECORD = 2;  // record 1 holds the number of students
 constexpr int PROMPT_ROW = 20;
+constexpr int WAITING_ROW = 20;
+constexpr std::string_view WAITING_TEXT = "Waiting for the student records...";
 
 constexpr std::array<std::string_view, 2> MISMATCH_LINES = {
     "Student number does not match",
@@ -66,7 +72,31 @@ void recordWriteTrouble(Presenter& p, const SystemError& error) {
   }
   p.pc.console.locate(PROMPT_ROW, p.handover.messageColumn);
   pressEnterToContinue(p);
+  // The write is tried again under the summary, which the continue prompt after it belongs to.
+  redrawSummary(p);
 }
+
+// A lock another machine holds is waited for (up to the file's patience) with a word on the
+// leaving screen, which goes again once the wait is over.
+class WaitingWord {
+ public:
+  explicit WaitingWord(Presenter& p) : p_(p) {}
+  ~WaitingWord() {
+    if (shown_) writeAt(p_, WAITING_ROW, p_.summary.exitColumn, std::string(WAITING_TEXT.size(), ' '), LineEnd::Stay);
+  }
+  WaitingWord(const WaitingWord&) = delete;
+  WaitingWord& operator=(const WaitingWord&) = delete;
+  std::function<void()> callback() {
+    return [this] {
+      writeAt(p_, WAITING_ROW, p_.summary.exitColumn, WAITING_TEXT, LineEnd::Stay);
+      shown_ = true;
+    };
+  }
+
+ private:
+  Presenter& p_;
+  bool shown_ = false;
+};
 
 enum class Recorded { Done, NotTheStudents };
 
@@ -83,7 +113,8 @@ Recorded recordTheRun(Presenter& p) {
       HandlerInForce guard(p.errors, ErrorHandler::WriteProtect);
       if (!record.recordFile) record.recordFile = p.pc.dos.openRandomExisting(recordFilePath(p), STUDENT_RECORD_LENGTH);
       RandomFile& file = *record.recordFile;
-      const RecordLock count = file.lock(1, LockKind::Shared);
+      WaitingWord waiting(p);
+      const RecordLock count = file.lock(1, LockKind::Shared, 1, waiting.callback());
       // The instructor put a new file in this one's place while the lock was waited for.
       if (!file.stillNamed()) {
         closeRecordFile(p);
@@ -91,12 +122,14 @@ Recorded recordTheRun(Presenter& p) {
       }
       const long number = studentsRecord(p, file);
       if (number == 0) return Recorded::NotTheStudents;
-      const RecordLock own = file.lock(number, LockKind::Exclusive);
+      const RecordLock own = file.lock(number, LockKind::Exclusive, 1, waiting.callback());
       const StudentRecord asRead = decodeStudentRecord(file.read(number));
       const StudentRecord updated = updatedStudentRecord(p.handover.studentNumber, asRead, asRead.counterTotals,
                                                          p.stats.counters, p.pc.clock.dateText());
-      file.write(number, encodeStudentRecord(updated));
-      file.sync();
+      // On the disk, or the record as it was: a flush that fails does not leave the lesson
+      // counted for a new try to count again.
+      const RecordWrite write{number, encodeStudentRecord(updated)};
+      writeRecords(file, std::span(&write, 1));
       record.previousTotals = asRead.counterTotals;
       p.handover.studentRecordNumber = static_cast<int>(number);
       return Recorded::Done;

@@ -2,8 +2,12 @@
 // changes (only the records they change are rewritten), the report files, a damaged file.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "instructor/reporter/reporter.h"
 #include "tests/instructor/support/instructor_machine.h"
+#include "tests/support/file_limits.h"
 #include "lesson/lesson_compiler.h"
 
 namespace ks {
@@ -120,6 +124,29 @@ TEST(Reporter, RegistersANewStudentInTwoRecords) {
   EXPECT_EQ(readFile(s.b("CLASS")), after);
 }
 
+// A student added on a full disk: the prompt says so, the file is as it was (no part of the new
+// record at its end), and with room again the same student is added. A piece of a record that a
+// full disk left after the students in older days is written over the same way.
+TEST(Reporter, AStudentAddedOnAFullDiskLeavesTheFileAsItWas) {
+  ReporterScene s;
+  const std::string before = readFile(s.b("CLASS"));
+  {
+    const test::FileSizeLimit full(before.size() + 64);
+    s.open("{F5}1004{Enter}Alex Moor{Enter}");
+  }
+  EXPECT_TRUE(s.shows("I could not write the record file B:CLASS.")) << s.screen();
+  EXPECT_TRUE(s.shows("Kestrune error number 61")) << s.screen();
+  EXPECT_EQ(readFile(s.b("CLASS")), before);
+  for (const std::string& file : {before, before + std::string(64, '\x01')}) {
+    writeFile(s.b("CLASS"), file);
+    s.open("{F5}1004{Enter}Alex Moor{Enter}");
+    EXPECT_EQ(s.row(23), "Student 1004 is registered.");
+    EXPECT_EQ(readFile(s.b("CLASS")).size(), before.size() + 72);
+    s.open("{F5}1005{Enter}Sam Lee{Enter}");
+    EXPECT_EQ(s.row(23), "Student 1005 is registered.");
+  }
+}
+
 TEST(Reporter, RemovesAStudentAfterAskingByMovingTheLastIntoItsPlace) {
   ReporterScene s;
   const std::string before = readFile(s.b("CLASS"));
@@ -130,6 +157,28 @@ TEST(Reporter, RemovesAStudentAfterAskingByMovingTheLastIntoItsPlace) {
   EXPECT_EQ(test::changedRecords(before, after), (std::vector<long>{1, 2}));
   EXPECT_EQ(after.substr(72, 72), before.substr(3 * 72, 72));  // Jo now in record 2
   EXPECT_EQ(s.row(2), "2 students, as in the file");
+  EXPECT_EQ(s.row(23), "Student 1003 is removed.");
+}
+
+// A lesson ending on another machine holds the file while the instructor removes a student:
+// the Reporter says what it waits for, and makes the change once the lesson has let go.
+TEST(Reporter, AChangeWaitsForALessonEndingElsewhereAndSaysSo) {
+  ReporterScene s;
+  s.machine.pc().dos.setLockPatience(std::chrono::seconds(60));
+  RandomFile presenter(s.b("CLASS"), STUDENT_RECORD_LENGTH);
+  RecordLock recording = presenter.lock(1, LockKind::Shared);
+  std::atomic<bool> seen = false;
+  std::thread lesson([&] {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!seen && std::chrono::steady_clock::now() < giveUp) {
+      seen = s.row(12).find("Waiting for the student records...") != std::string::npos;
+      if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    recording.release();
+  });
+  s.open("{F6}y");
+  lesson.join();
+  EXPECT_TRUE(seen);
   EXPECT_EQ(s.row(23), "Student 1003 is removed.");
 }
 

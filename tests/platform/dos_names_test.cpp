@@ -5,6 +5,7 @@
 #include "platform/dos/dos.h"
 #include "platform/error.h"
 #include "tests/support/error_of.h"
+#include "tests/support/file_limits.h"
 #include "tests/support/temp_folder.h"
 
 namespace ks {
@@ -120,10 +121,10 @@ TEST_F(DosDrives, RemoveDeletesAndMissingFileIs53) {
 }
 
 TEST_F(DosDrives, ReadOnlyFolderRefusesWritingWith70) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold back root";
   test::writeFile(home / "B" / "CLASS1", std::string(72, 'x'));
   std::filesystem::permissions(home / "B", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   std::filesystem::permissions(home / "B" / "CLASS1", std::filesystem::perms::owner_read);
+  const test::PermissionsHold evenForRoot;
   EXPECT_EQ(errorOf([&] { dos.openOutput("B:VARS"); }), ERR_WRITE_PROTECTED);
   EXPECT_EQ(errorOf([&] { dos.openOutput("B:CLASS1", true); }), ERR_WRITE_PROTECTED);
   auto records = dos.openRandom("B:CLASS1", 72);  // still readable

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -8,6 +9,7 @@
 #include "platform/dos/dos.h"
 #include "platform/error.h"
 #include "tests/support/error_of.h"
+#include "tests/support/file_limits.h"
 #include "tests/support/temp_folder.h"
 
 namespace ks {
@@ -59,6 +61,37 @@ TEST_F(RandomFiles, KeptDataSurvivesReopening) {
     file->sync();
   }
   EXPECT_EQ(dos.openRandomExisting("B:class1", 72)->read(2), std::vector<std::uint8_t>(72, 0xAB));
+}
+
+// A disk that fills up in the middle of a record: the kernel writes what fits, then refuses the
+// rest. The file keeps its old bytes and length, whether the record was new at its end or ran
+// past a last record cut short; once there is room the same write goes through.
+TEST_F(RandomFiles, AWriteTheDiskCutsShortLeavesTheFileAsItWas) {
+  struct Case {
+    const char* name;
+    std::size_t fileBytes;
+    long record;
+    std::size_t room;  // bytes the disk takes
+  };
+  const Case cases[] = {
+      {"a new record at the end", 144, 3, 144 + 64},
+      {"a record over a last one cut short", 100, 2, 120},
+      {"no room at all", 144, 3, 144},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string before;
+    for (std::size_t i = 0; i < c.fileBytes; ++i) before += static_cast<char>('a' + i % 26);
+    test::writeFile(home / "B" / "CLASS1", before);
+    auto file = dos.openRandomExisting("B:CLASS1", 72);
+    {
+      const test::FileSizeLimit full(c.room);
+      EXPECT_EQ(errorOf([&] { file->write(c.record, std::vector<std::uint8_t>(72, '#')); }), ERR_DISK_FULL);
+    }
+    EXPECT_EQ(test::readFile(home / "B" / "CLASS1"), before);
+    file->write(c.record, std::vector<std::uint8_t>(72, '#'));
+    EXPECT_EQ(test::readFile(home / "B" / "CLASS1"), before.substr(0, static_cast<std::size_t>(c.record - 1) * 72) + std::string(72, '#'));
+  }
 }
 
 TEST(RandomFileDevice, DiskFullIs61) {
@@ -122,12 +155,23 @@ TEST_F(RecordLocks, AnExclusiveLockKeepsEveryOtherHolderOfItsRecordsOut) {
   for (long record = 1; record <= 4; ++record) EXPECT_NO_THROW(there->lock(record, LockKind::Exclusive));
 }
 
+// The holder lets go only once the other side has been refused and waits: the lock is had by
+// waiting, not by a first try that came too late to find it held.
 TEST_F(RecordLocks, AWaitEndsWhenTheHolderLetsGo) {
   RecordLock held = here->lock(2, LockKind::Exclusive);
   there->setLockPatience(std::chrono::seconds(30));
-  std::thread holder([&held] { held.release(); });
-  EXPECT_NO_THROW(there->lock(2, LockKind::Exclusive));
+  std::promise<void> refused;
+  std::thread holder([&held, seen = refused.get_future()] {
+    seen.wait();
+    held.release();
+  });
+  int waits = 0;
+  EXPECT_NO_THROW(there->lock(2, LockKind::Exclusive, 1, [&] {
+    if (++waits == 1) refused.set_value();
+  }));
+  if (waits == 0) refused.set_value();
   holder.join();
+  EXPECT_EQ(waits, 1);
 }
 
 TEST_F(RecordLocks, AFileThatCannotBeWrittenRefusesAnExclusiveLockWith70) {

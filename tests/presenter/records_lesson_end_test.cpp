@@ -6,6 +6,12 @@
 #include "shared/record_file.h"
 #include "platform/dos/mbf.h"
 #include "tests/presenter/support/presenter_machine.h"
+#include "tests/support/file_limits.h"
+
+#include <atomic>
+#include <map>
+#include <optional>
+#include <thread>
 
 namespace ks::test {
 namespace {
@@ -123,6 +129,124 @@ TEST(RecordsLessonEnd, ARecordLockedElsewhereAsksToTryAgainAndCountsTheLessonAft
   }
 }
 
+// The record cannot be written at the lesson's end: the folder and the file made read-only (as
+// root too), the diskette's write-protect tab, another machine holding the record. The student
+// sets it right and presses Enter at the prompt: the lesson is recorded, and the screen is the
+// summary under its one continue prompt, as before the prompt came.
+TEST(RecordsLessonEnd, AfterARefusedWriteTheSummaryComesBackUnderItsPrompt) {
+  enum class Trouble { ReadOnly, Tab, Locked };
+  const std::tuple<const char*, Trouble, const char*> cases[] = {
+      {"a read-only folder", Trouble::ReadOnly, "Diskette is write-protected."},
+      {"the write-protect tab", Trouble::Tab, "Diskette is write-protected."},
+      {"a record locked elsewhere", Trouble::Locked, "Student records are in use."},
+  };
+  for (const auto& [name, trouble, words] : cases) {
+    SCOPED_TRACE(name);
+    PresenterMachine m("", registered());
+    m.prepare(LESSON);
+    const auto folder = m.drive('B');
+    const auto path = folder / "CLASS1";
+    writeFile(path, classFile());
+    m.pc().dos.setLockPatience(std::chrono::milliseconds(0));
+    RandomFile elsewhere(path, 72);
+    std::optional<RecordLock> held;
+    std::optional<PermissionsHold> permissions;
+    using std::filesystem::perms;
+    if (trouble == Trouble::ReadOnly) {
+      std::filesystem::permissions(path, perms::owner_read);
+      std::filesystem::permissions(folder, perms::owner_read | perms::owner_exec);
+      permissions.emplace();
+    }
+    if (trouble == Trouble::Tab) m.pc().dos.setWriteProtected('B', true);
+    if (trouble == Trouble::Locked) held = elsewhere.lock(2, LockKind::Exclusive);
+    std::string prompt;
+    // Key 8 ends the last frame; key 9 is the Enter at the prompt, once the trouble is over.
+    m.onKey(9, [&] {
+      prompt = m.from(2, 22);
+      permissions.reset();
+      std::filesystem::permissions(folder, perms::owner_all);
+      std::filesystem::permissions(path, perms::owner_read | perms::owner_write);
+      m.pc().dos.setWriteProtected('B', false);
+      held.reset();
+    });
+    // Key 10, the Enter that leaves the lesson, comes at the screen to look at.
+    std::vector<std::string> rows;
+    m.onKey(10, [&] {
+      for (int row = 1; row <= 25; ++row) rows.push_back(m.row(row));
+    });
+    const Ending ending = m.run("paris{Enter}{Enter}{Enter}{Enter}{Enter}");
+    ASSERT_TRUE(ending.started) << m.screenText();
+    EXPECT_EQ(prompt, words);
+    EXPECT_EQ(totalOf(readFile(path), LESSONS_FINISHED), 2);
+    ASSERT_EQ(rows.size(), 25u);
+    const std::string press = "Press " + std::string(ENTER_PICTURE) + " to continue.";
+    const std::map<int, std::string> expected = {{9, "Summary of The Lesson"},  {12, "Number Correct  =   1"},
+                                                 {14, "Number Questions =  1"}, {16, "         Score =  100  %"},
+                                                 {24, press}};
+    for (int row = 1; row <= 25; ++row) {
+      const auto shown = expected.find(row);
+      const std::string line = shown == expected.end() ? "" : std::string(26, ' ') + shown->second;
+      EXPECT_EQ(rows[static_cast<std::size_t>(row - 1)], line) << "row " << row;
+    }
+  }
+}
+
+// The disk fills up as the student's record is written (the file ended inside it): an error no
+// prompt mends, on a screen of its own rather than over the summary; the file keeps its bytes.
+TEST(RecordsLessonEnd, ADiskFullAtTheRecordIsAnErrorScreenOfItsOwn) {
+  PresenterMachine m("", registered());
+  m.prepare(LESSON);
+  const auto path = m.drive('B') / "CLASS1";
+  const std::string cut = classFile().substr(0, 72 + 40);
+  writeFile(path, cut);
+  std::vector<std::string> rows;
+  {
+    const FileSizeLimit full(cut.size() + 10);
+    ASSERT_TRUE(m.run("paris{Enter}{Enter}{Enter}").waitingForKey);
+    for (int row = 1; row <= 25; ++row) rows.push_back(m.row(row));
+  }
+  const std::map<int, std::string> expected = {
+      {1, " There has been an error that"}, {2, " I can't fix."}, {3, " Kestrune error number 61   290"},
+      {4, " Find it in the manual's error list"}, {5, " to see what the problem is, then"},
+      {6, " restart the Kestrune program."}, {20, "Press " + std::string(ENTER_PICTURE) + " to continue."}};
+  for (int row = 1; row <= 25; ++row) {
+    const auto shown = expected.find(row);
+    EXPECT_EQ(rows[static_cast<std::size_t>(row - 1)], shown == expected.end() ? "" : std::string(21, ' ') + shown->second)
+        << "row " << row;
+  }
+  EXPECT_EQ(readFile(path), cut);
+}
+
+// A lesson ending on another machine holds the count's record for a moment: the leaving screen
+// says what is waited for, and the word goes once the record is had.
+TEST(RecordsLessonEnd, AWaitForTheRecordsIsShownWhileItLasts) {
+  PresenterMachine m("", registered());
+  m.prepare(LESSON);
+  const auto path = m.drive('B') / "CLASS1";
+  writeFile(path, classFile());
+  m.pc().dos.setLockPatience(std::chrono::seconds(60));
+  RandomFile elsewhere(path, 72);
+  RecordLock held = elsewhere.lock(1, LockKind::Exclusive);
+  std::atomic<bool> seen = false;
+  // The other machine lets go once the presenter has said that it waits (and in any case
+  // within the presenter's patience, so that a presenter that says nothing fails, not hangs).
+  std::thread other([&] {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!seen && std::chrono::steady_clock::now() < giveUp) {
+      seen = m.from(20, 27) == "Waiting for the student records...";
+      if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    held.release();
+  });
+  const Ending ending = m.run("paris{Enter}{Enter}{Enter}");
+  other.join();
+  EXPECT_TRUE(seen);
+  ASSERT_TRUE(ending.waitingForKey) << m.screenText();
+  EXPECT_EQ(m.row(20), "");
+  EXPECT_EQ(m.from(9, 27), "Summary of The Lesson");
+  EXPECT_EQ(totalOf(readFile(path), LESSONS_FINISHED), 2);
+}
+
 // An instructor removes a student from the class while another one is in a lesson, through the
 // Reporter's locked change: the last student's record (this one's) moves into the removed one's
 // place. The lesson is counted where the student's record is now; the record left behind past
@@ -142,8 +266,7 @@ TEST(RecordsLessonEnd, AStudentMovedByAnInstructorDuringTheLessonKeepsTheLesson)
     std::string afterRemoval;
     // Key 2 is the first Enter, after the right answer: the student is in the lesson.
     m.onKey(2, [&] {
-      RandomFile file(path, STUDENT_RECORD_LENGTH);
-      changeRecordFile(file, [&](const RecordFileContents& now) { return removeStudent(now, *findStudent(now, removed)); });
+      changeRecordFile(m.pc().dos, "B:CLASS1", [&](const RecordFileContents& now) { return removeStudent(now, *findStudent(now, removed)); });
       afterRemoval = readFile(path);
     });
     const Ending ending = m.run("paris{Enter}{Enter}{Enter}{Enter}");

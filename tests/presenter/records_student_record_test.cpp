@@ -93,6 +93,7 @@ class StudentRecordUpdate : public ::testing::Test {
   Presenter& startedAndCounted() {
     Presenter& p = m.startedUp();
     countARun(p);
+    p.summary.exitColumn = 27;  // the leaving screen's, at 80 columns
     return p;
   }
   Ending update(std::string_view keys) {

@@ -436,7 +436,7 @@ TEST(KilledPrograms, EveryFileIsOldOrNewWholeAndTheProgramsRunAfterwards) {
   int roadsFinished = 0;
   for (int i = 0; killsAtChanceDone < killsAtChance() && i < 2 * killsAtChance(); ++i) {
     const std::size_t r = static_cast<std::size_t>(i) % ROADS.size();
-    const Reference& reference = references[r];
+    Reference& reference = references[r];
     std::uniform_int_distribution<long long> share(0, reference.runningTime.count());
     const std::chrono::microseconds when(share(chance));
     Trial trial;
@@ -447,6 +447,9 @@ TEST(KilledPrograms, EveryFileIsOldOrNewWholeAndTheProgramsRunAfterwards) {
       ++killsAtChanceDone;
     } else {
       ++roadsFinished;
+      // The machine runs faster now than when the road was timed: later moments are chosen
+      // within the time it took this once, so that they fall inside the road.
+      reference.runningTime = std::min(reference.runningTime, end.runningTime);
       for (const std::string& file : SHARED_FILES)
         if (contents(trial.home / file) != reference.after.at(file)) report(where, {file + " differs from the road's end"});
     }

@@ -1,7 +1,8 @@
 #include "programs/command_line.h"
 
 #include <cstdlib>
-#include <iostream>
+#include <cstdio>
+#include <sstream>
 #include <system_error>
 
 #include "platform/escape_controls.h"
@@ -77,8 +78,15 @@ std::optional<int> answerCommandLine(const ProgramInfo& program, int argc, const
   return std::nullopt;
 }
 
+// Without <iostream>: its standard streams cost every program a good part of its start, which
+// for a program started with no words at all (KSPLAY, started by KSMENU) buys nothing.
 std::optional<int> answerCommandLine(const ProgramInfo& program, int argc, const char* const* argv) {
-  return answerCommandLine(program, argc, argv, std::cout, std::cerr);
+  if (argc <= 1) return std::nullopt;
+  std::ostringstream out, err;
+  const std::optional<int> status = answerCommandLine(program, argc, argv, out, err);
+  std::fputs(out.str().c_str(), stdout);
+  std::fputs(err.str().c_str(), stderr);
+  return status;
 }
 
 std::filesystem::path programFolder() {

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <string>
 
 #include "platform/error.h"
@@ -25,8 +24,7 @@ bool canRun(const std::filesystem::path& program) {
 void ExecStarter::start(const std::filesystem::path& program, const ProgramEnvironment& environment) {
   if (!canRun(program)) throw SystemError(ERR_FILE_NOT_FOUND, program.string() + ": cannot be run");
   if (beforeStart_) beforeStart_();
-  std::cout.flush();
-  std::cerr.flush();
+  // The standard C++ streams write through to these (they are kept in step with stdio).
   std::fflush(nullptr);
   std::string path = program.string();
   char* argv[] = {path.data(), nullptr};

@@ -74,25 +74,27 @@ std::string PictureWriter::update(const Picture& next) {
     pen_.reset();
     at_.reset();
   }
-  const bool canClear = erase_ == Erase::BackgroundColour && commonBlankLook(next).has_value();
-  if (!canClear) return render(next, whole ? Start::Unknown : Start::Shown);
-  if (whole) return render(next, Start::Cleared);
-  if (changedCells(*shown_, next) < CLEAR_WORTH_TRYING) return render(next, Start::Shown);
+  const Start changing = whole ? Start::Unknown : Start::Shown;
+  if (erase_ == Erase::DefaultColours) return render(next, changing);
+  // A key typed changes a cell or two: the screen is not looked over for a clear.
+  if (!whole && changedCells(*shown_, next) < CLEAR_WORTH_TRYING) return render(next, changing);
+  const std::optional<CellLook> blank = commonBlankLook(next);
+  if (!blank) return render(next, changing);
+  if (whole) return render(next, Start::Cleared, *blank);
   // Most of the screen changed: whichever of clearing first and changing cell by cell is shorter.
   PictureWriter cleared = *this;
-  std::string viaClear = cleared.render(next, Start::Cleared);
-  std::string viaChanges = render(next, Start::Shown);
+  std::string viaClear = cleared.render(next, Start::Cleared, *blank);
+  std::string viaChanges = render(next, changing);
   if (viaClear.size() >= viaChanges.size()) return viaChanges;
   *this = std::move(cleared);
   return viaClear;
 }
 
-std::string PictureWriter::render(const Picture& next, Start start) {
+std::string PictureWriter::render(const Picture& next, Start start, const CellLook& blank) {
   std::string cells;
   std::optional<Picture> clearedScreen;
   const Picture* before = start == Start::Shown ? &*shown_ : nullptr;
   if (start == Start::Cleared) {
-    const CellLook blank = *commonBlankLook(next);
     setPen(cells, blank);
     cells += "\x1b[2J";
     clearedScreen.emplace(next.size, PictureCell{U' ', blank});

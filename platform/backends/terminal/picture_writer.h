@@ -45,7 +45,8 @@ class PictureWriter {
   // What the terminal shows before the cells are drawn.
   enum class Start { Unknown, Shown, Cleared };
 
-  std::string render(const Picture& next, Start start);
+  // blank: the look the screen is cleared to, for Start::Cleared.
+  std::string render(const Picture& next, Start start, const CellLook& blank = {});
   void drawRow(std::string& out, const Picture& next, const Picture* before, int row);
   void drawCell(std::string& out, const Picture& next, int row, int column);
   void moveTo(std::string& out, const Picture& next, int row, int column);

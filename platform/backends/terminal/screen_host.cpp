@@ -4,7 +4,7 @@
 #include <signal.h>
 
 #include <cstdlib>
-#include <iostream>
+#include <cstdio>
 #include <string_view>
 
 #include "platform/backends/terminal/terminal_capabilities.h"
@@ -26,7 +26,7 @@ int secondTerminalOf(const MachineConfig& config) {
   try {
     return openSecondTerminal(config.secondTerminal);
   } catch (const std::runtime_error& e) {
-    std::cerr << escapeControls(e.what()) << '\n';
+    std::fprintf(stderr, "%s\n", escapeControls(e.what()).c_str());
     return -1;
   }
 }
@@ -109,7 +109,7 @@ ScreenHost::ScreenHost(const Console& console, const MachineConfig& config) : co
       throw std::runtime_error(escapeControls(e.what()) +
                                ".\nStart the program from a desktop, or show the displays in the terminal (screen = terminal).");
     } catch (const monitor::MonitorUnavailable& e) {
-      std::cerr << escapeControls(e.what()) << "; going on in the terminal\n";
+      std::fprintf(stderr, "%s; going on in the terminal\n", escapeControls(e.what()).c_str());
     }
   }
   takeTerminal();

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <exception>
-#include <iostream>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -122,7 +122,7 @@ int runInTerminal(int (*program)(Pc&)) {
     config = loadMachineConfig(defaultMachineHome());
     bios = std::make_unique<Bios>(config.home / "bios", config);
   } catch (const ConfigError& e) {
-    std::cerr << escapeControls(e.what()) << '\n';
+    std::fprintf(stderr, "%s\n", escapeControls(e.what()).c_str());
     return STATUS_BAD_CONFIG;
   }
   // The session is over (the terminal given back) by the time anything is printed here.
@@ -136,7 +136,7 @@ int runInTerminal(int (*program)(Pc&)) {
   } catch (...) {
     result = {STATUS_FAILED, "an unexpected error"};
   }
-  if (result.failure) std::cerr << escapeControls(*result.failure) << '\n';
+  if (result.failure) std::fprintf(stderr, "%s\n", escapeControls(*result.failure).c_str());
   return result.status;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "lesson/lesson_format.h"
+
 namespace ks {
 
 struct FrontEnd;
@@ -22,7 +24,6 @@ struct Registration {
   LookupResult lookupResult = LookupResult::Found;
 };
 
-constexpr std::string_view REGISTRATION_MARK = "r=";
 constexpr std::string_view PRESENTER_PROGRAM = "KSPLAY.EXE";
 
 // For the lesson entry chosen: returns with backOut set when the lesson must not be started

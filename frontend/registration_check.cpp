@@ -12,7 +12,6 @@
 namespace ks {
 namespace {
 
-constexpr std::size_t RECORD_NAME_LENGTH = 12;  // characters 3 to 14 of the lesson's first field
 
 // The lesson's first field, or nothing when the lesson file cannot be opened or read.
 std::optional<std::string> firstField(const Dos& dos, const std::string& lessonPath) {
@@ -84,7 +83,7 @@ void checkRegistration(FrontEnd& frontEnd, const std::string& lessonEntry) {
   frontEnd.prompt.backOut = false;
   registration.registrationRequired = 0;
   if (!field->starts_with(REGISTRATION_MARK)) return;
-  const std::string recordFile = registration.lessonPath.substr(0, 2) + field->substr(2, RECORD_NAME_LENGTH);
+  const std::string recordFile = registration.lessonPath.substr(0, 2) + field->substr(REGISTRATION_MARK.size(), REGISTRATION_NAME_LENGTH);
   if (!recordFileExists(dos, recordFile)) return;
   registration.registrationRequired = 1;
   registration.recordFileName = recordFile;

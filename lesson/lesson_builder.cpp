@@ -7,22 +7,16 @@
 namespace ks::lesson {
 namespace {
 
-// Index header fields (byte positions from 1).
-constexpr std::size_t LABEL_COUNT_AT = 1;
-constexpr std::size_t LABEL_FIELD_AT = 3;
-constexpr std::size_t TERMINATOR_AT = 60;
-constexpr std::size_t WIDTH_AT = 62;
-constexpr std::size_t REGISTRATION_NAME_LENGTH = 12;
-
-void putInt16(std::string& bytes, std::size_t position, std::int16_t value) {
+// A 16-bit number at a byte position (from 0), low byte first.
+void putInt16(std::string& bytes, std::size_t at, std::int16_t value) {
   auto word = static_cast<std::uint16_t>(value);
-  bytes[position - 1] = static_cast<char>(word & 0xFF);
-  bytes[position] = static_cast<char>(word >> 8);
+  bytes[at] = static_cast<char>(word & 0xFF);
+  bytes[at + 1] = static_cast<char>(word >> 8);
 }
 
 std::string tagBytes(std::int16_t number) {
-  std::string tag(2, '\0');
-  putInt16(tag, 1, number);
+  std::string tag(RECORD_NUMBER_LENGTH, '\0');
+  putInt16(tag, 0, number);
   return tag;
 }
 
@@ -37,8 +31,8 @@ std::string fieldBytes(const std::string& text, bool terminated, std::size_t len
 
 std::int16_t numberOf(const RecordStatement& record) {
   switch (record.form) {
-    case RecordForm::FrameHeader: return static_cast<std::int16_t>(1000 * record.frameType + record.number);
-    case RecordForm::OptionsHeader: return static_cast<std::int16_t>(5000 + record.number);
+    case RecordForm::FrameHeader: return static_cast<std::int16_t>(headerNumber(record.frameType, record.number));
+    case RecordForm::OptionsHeader: return static_cast<std::int16_t>(optionBlockNumber(record.number));
     default: return record.number;
   }
 }
@@ -48,7 +42,7 @@ std::string markBytes(const RecordStatement& record) {
     case RecordForm::FrameHeader: return std::string(HEADER_MARK) + std::string(HEADER_KINDS[record.frameType]);
     case RecordForm::OptionsHeader: return std::string(HEADER_MARK) + std::string(HEADER_KINDS[0]);
     case RecordForm::Registration: return std::string(REGISTRATION_MARK) + record.text + ",";
-    case RecordForm::EndOfLesson: return std::string(END_OF_LESSON_MARK);
+    case RecordForm::EndOfLesson: return std::string(END_MARKER);
     case RecordForm::EndOfBlock: return std::string(END_OF_BLOCK_MARK);
     default: return record.text;
   }
@@ -71,10 +65,10 @@ std::vector<std::uint8_t> buildIndex(const LessonPlan& plan) {
   const LessonSettings& settings = plan.settings;
   auto padding = static_cast<char>(settings.padding);
   std::string index(INDEX_RECORD_LENGTH, padding);
-  putInt16(index, LABEL_COUNT_AT, settings.labelCount.value_or(static_cast<std::int16_t>(plan.labels.size())));
-  putInt16(index, LABEL_FIELD_AT, settings.labelFieldLength);
-  index[TERMINATOR_AT - 1] = static_cast<char>(settings.terminator);
-  putInt16(index, WIDTH_AT, settings.width);
+  putInt16(index, INDEX_LABEL_COUNT_AT, settings.labelCount.value_or(static_cast<std::int16_t>(plan.labels.size())));
+  putInt16(index, INDEX_LABEL_FIELD_AT, settings.labelFieldLength);
+  index[INDEX_TERMINATOR_AT] = static_cast<char>(settings.terminator);
+  putInt16(index, INDEX_WIDTH_AT, settings.width);
 
   if (!plan.labels.empty()) {
     int length = settings.labelFieldLength;
@@ -82,11 +76,10 @@ std::vector<std::uint8_t> buildIndex(const LessonPlan& plan) {
       throw SourceError(plan.labels.front().sourceLine,
                         "labels need a label-field of 0 to " + std::to_string(MAX_LABEL_FIELD) + " characters");
     }
-    std::size_t perRecord = INDEX_RECORD_LENGTH / (length + 2);
+    const auto perRecord = static_cast<std::size_t>(labelEntriesPerRecord(length));
     for (std::size_t k = 0; k < plan.labels.size(); ++k) {
       if (k % perRecord == 0) index.append(INDEX_RECORD_LENGTH, padding);
-      std::size_t at = (1 + k / perRecord) * INDEX_RECORD_LENGTH + (k % perRecord) * (length + 2);
-      index.replace(at, length + 2, labelField(plan.labels[k], settings));
+      index.replace(labelEntryAt(k, length), labelEntryLength(length), labelField(plan.labels[k], settings));
     }
   }
 
@@ -117,7 +110,7 @@ void checkTerminators(const LessonPlan& plan, std::vector<std::string>& warnings
     switch (record.form) {
       case RecordForm::OptionsHeader: inOptions = true; continue;
       case RecordForm::FrameHeader: inOptions = false; break;
-      case RecordForm::Line: if (record.number > 1000) inOptions = false; break;
+      case RecordForm::Line: if (endsBlock(record.number)) inOptions = false; break;
       case RecordForm::Raw: continue;
       default: inOptions = false; continue;
     }
@@ -166,12 +159,13 @@ std::string recordFileNameOf(const LessonPlan& plan) {
 std::string recordBytes(const RecordStatement& record, const LessonSettings& settings) {
   auto width = static_cast<std::size_t>(effectiveWidth(settings.width));
   if (isNumbered(record)) {
-    if (width < 2) throw SourceError(record.sourceLine, "a record of width 1 has no room for a number");
-    if (record.text.size() > width - 2) {
-      throw SourceError(record.sourceLine, "the text is longer than the " + std::to_string(width - 2) +
+    constexpr auto NUMBER = static_cast<std::size_t>(RECORD_NUMBER_LENGTH);
+    if (width < NUMBER) throw SourceError(record.sourceLine, "a record of width 1 has no room for a number");
+    if (record.text.size() > width - NUMBER) {
+      throw SourceError(record.sourceLine, "the text is longer than the " + std::to_string(width - NUMBER) +
                                                " characters a record of width " + std::to_string(width) + " holds");
     }
-    return tagBytes(numberOf(record)) + fieldBytes(record.text, record.terminated, width - 2, settings);
+    return tagBytes(numberOf(record)) + fieldBytes(record.text, record.terminated, width - NUMBER, settings);
   }
   std::string bytes = markBytes(record);
   if (bytes.size() > width) {

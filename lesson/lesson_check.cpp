@@ -15,31 +15,20 @@
 namespace ks {
 namespace {
 
-// Feedback blocks: the branch line is base + 4, the Advanced line base + 3, the texts + 6 to + 8.
-constexpr std::array<int, 6> QUESTION_BLOCKS = {23, 31, 45, 58, 71, 84};
-constexpr std::array<int, 2> OTHER_BLOCKS = {23, 45};
-constexpr std::array<int, 6> QUESTION_HINT_LINES = {97, 98, 99, 100, 101, 102};
-constexpr std::array<int, 6> AUTOMATIC_HINT_LINES = {105, 106, 107, 108, 109, 110};
-constexpr std::size_t ADVANCED_LENGTH = 10;
 // The targets the presenter handles without the index (when no label of that name is there).
 constexpr std::array<std::string_view, 5> SPECIAL_TARGETS = {"end", "return", "rt", "demo", "cycle"};
 
 std::string_view frameKind(int type) {
   switch (type) {
-    case 1: return "question frame";
-    case 2: return "true/false frame";
-    case 3: return "matching frame";
+    case QUESTION_FRAME: return "question frame";
+    case TRUE_FALSE_FRAME: return "true/false frame";
+    case MATCHING_FRAME: return "matching frame";
     default: return "text frame";
   }
 }
 
-int displayRows(int type) { return type == 4 ? 24 : type == 3 ? 12 : 15; }
-
-std::span<const int> blocksOf(int type) {
-  if (type == 1) return QUESTION_BLOCKS;
-  if (type == 2 || type == 3) return OTHER_BLOCKS;
-  return {};
-}
+// The lines of both kinds of hint.
+constexpr int hintLinesEnd(int first) { return first + HINTS_PER_KIND * HINT_LINES; }
 
 // A label a frame line names, and where.
 struct NamedTarget {
@@ -126,18 +115,19 @@ class Checker {
   // blocks, and the labels its hints tell the student to type after goto.
   std::vector<NamedTarget> targetsOf(const ReadFrame& frame) const {
     std::vector<NamedTarget> targets;
-    if (frame.type == 4 && !frame.lines[25].text.empty())
-      targets.push_back({normalisedTarget(frame.lines[25].text), frame.lines[25].record, "branches to"});
-    for (const int base : blocksOf(frame.type)) {
-      const ReadLine& line = frame.lines[base + 4];
+    const ReadLine& branch = frame.lines[TEXT_FRAME_TARGET_LINE];
+    if (frame.type == TEXT_FRAME && !branch.text.empty())
+      targets.push_back({normalisedTarget(branch.text), branch.record, "branches to"});
+    for (const int base : feedbackBlocksOf(frame.type)) {
+      const ReadLine& line = frame.lines[base + BRANCH_LINE];
       if (!isSet(line.text)) continue;
       const std::size_t length = static_cast<std::size_t>(std::max(read_.labelFieldLength, 0));
       targets.push_back({normalisedTarget(line.text.substr(0, length)), line.record, "branches to"});
     }
-    if (frame.type == 1 || frame.type == 2) {
-      for (const int n : QUESTION_HINT_LINES) hintTargets(frame.lines[n], targets);
-      if (frame.type == 1)
-        for (const int n : AUTOMATIC_HINT_LINES) hintTargets(frame.lines[n], targets);
+    if (frame.type == QUESTION_FRAME || frame.type == TRUE_FALSE_FRAME) {
+      for (int n = REQUESTED_HINT_LINE; n < hintLinesEnd(REQUESTED_HINT_LINE); ++n) hintTargets(frame.lines[n], targets);
+      if (frame.type == QUESTION_FRAME)
+        for (int n = AUTOMATIC_HINT_LINE; n < hintLinesEnd(AUTOMATIC_HINT_LINE); ++n) hintTargets(frame.lines[n], targets);
     }
     return targets;
   }
@@ -204,13 +194,14 @@ class Checker {
       return false;
     };
     bool missing = false;
-    if (frame.type == 1) missing = !anySet(16, 19);
-    if (frame.type == 2) missing = !isSet(frame.lines[16].text) && frame.lines[19].text.empty();
-    if (frame.type == 3) missing = !anySet(16, 21);
+    if (frame.type == QUESTION_FRAME) missing = !anySet(RIGHT_ANSWER_FIRST_LINE, RIGHT_ANSWER_LAST_LINE);
+    if (frame.type == TRUE_FALSE_FRAME)
+      missing = !isSet(frame.lines[TRUE_FALSE_KEY_LINE].text) && frame.lines[TRUE_FALSE_DEFECT_LINE].text.empty();
+    if (frame.type == MATCHING_FRAME) missing = !anySet(MATCHING_KEY_FIRST_LINE, MATCHING_KEY_FIRST_LINE + MAX_MATCHING_ITEMS - 1);
     if (missing)
       add(FindingKind::NoRightAnswer, frame.record,
           "The " + std::string(frameKind(frame.type)) + " has no right answer" +
-              (frame.type == 2 ? " (neither line 16 nor line 19 says which)." : "."));
+              (frame.type == TRUE_FALSE_FRAME ? " (neither line 16 nor line 19 says which)." : "."));
   }
 
   // A lesson up to 41 wide is shown at 40 columns (from column 2), a wider one at 80.
@@ -218,9 +209,9 @@ class Checker {
 
   void longLines(const ReadFrame& frame) {
     std::vector<int> shown;
-    for (int n = 1; n <= displayRows(frame.type); ++n) shown.push_back(n);
-    for (const int base : blocksOf(frame.type))
-      for (int n = base + 6; n <= base + 8; ++n) shown.push_back(n);
+    for (int n = 1; n <= displayRowsOf(frame.type); ++n) shown.push_back(n);
+    for (const int base : feedbackBlocksOf(frame.type))
+      for (int n = base + FEEDBACK_TEXT_LINE; n < base + FEEDBACK_TEXT_LINE + FEEDBACK_TEXT_LINES; ++n) shown.push_back(n);
     for (const int n : shown) {
       std::string text = frame.lines[n].text;
       text.erase(text.find_last_not_of(' ') + 1);
@@ -232,10 +223,10 @@ class Checker {
   }
 
   void advancedLines(const ReadFrame& frame) {
-    for (const int base : blocksOf(frame.type)) {
-      const ReadLine& line = frame.lines[base + 3];
+    for (const int base : feedbackBlocksOf(frame.type)) {
+      const ReadLine& line = frame.lines[base + ADVANCED_LINE];
       if (!isSet(line.text)) continue;
-      const std::string command = line.text.substr(0, ADVANCED_LENGTH);
+      const std::string command = line.text.substr(0, ADVANCED_COMMAND_LENGTH);
       const std::string prefix = command.substr(0, 2);
       const std::string name = command.size() > 2 ? command.substr(2) : std::string();
       if (prefix == "b:" || prefix == "B:") {
@@ -324,10 +315,10 @@ class Checker {
     bool leftByBranch = false;
     for (const NamedTarget& target : targetsOf(frame)) {
       if (target.label == "end") {
-        if (frame.type == 4) leftByBranch = true;
+        if (frame.type == TEXT_FRAME) leftByBranch = true;
       } else if (const auto record = labelRecord(target.label)) {
         next.push_back(frameAtRecord(*record));
-        if (frame.type == 4) leftByBranch = true;
+        if (frame.type == TEXT_FRAME) leftByBranch = true;
       } else if (target.label == "cycle" || target.label == "demo") {
         next.push_back(0);  // the lesson starts again
       }

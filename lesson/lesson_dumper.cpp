@@ -54,14 +54,14 @@ class RecordReader {
     if (view.starts_with(REGISTRATION_MARK)) {
       std::size_t comma = view.find(',', REGISTRATION_MARK.size());
       if (comma != std::string_view::npos) {
-        found.push_back(marked(RecordForm::Registration, record.substr(2, comma - 2)));
+        found.push_back(marked(RecordForm::Registration, record.substr(REGISTRATION_MARK.size(), comma - REGISTRATION_MARK.size())));
       }
     }
-    if (view.starts_with(END_OF_LESSON_MARK)) found.push_back(marked(RecordForm::EndOfLesson, {}));
+    if (view.starts_with(END_MARKER)) found.push_back(marked(RecordForm::EndOfLesson, {}));
     if (view.starts_with(END_OF_BLOCK_MARK)) found.push_back(marked(RecordForm::EndOfBlock, {}));
     if (view.starts_with(HEADER_MARK)) addTextHeaders(view, found);
-    if (view.size() < 2) return found;
-    std::int16_t number = int16At(view, 0);
+    if (view.size() < RECORD_NUMBER_LENGTH) return found;
+    const auto number = static_cast<std::int16_t>(recordNumberOf(view));
     if (number >= -MAX_READABLE_NUMBER && number <= MAX_READABLE_NUMBER) addNumbered(number, view, found);
     return found;
   }
@@ -87,18 +87,17 @@ class RecordReader {
     RecordStatement statement;
     statement.form = RecordForm::Line;
     statement.number = number;
-    int line = number % 1000;
-    if (number > 1000 && number < 5000 && line >= 1 && line <= 150) {
+    if (headerType(number) != 0 && headerLine(number) <= FRAME_LINES) {
       statement.form = RecordForm::FrameHeader;
-      statement.frameType = number / 1000;
-      statement.number = static_cast<std::int16_t>(line);
+      statement.frameType = headerType(number);
+      statement.number = static_cast<std::int16_t>(headerLine(number));
       statement.numbered = true;
-    } else if (number > 5000 && number < 6000) {
+    } else if (isOptionBlockNumber(number)) {
       statement.form = RecordForm::OptionsHeader;
-      statement.number = static_cast<std::int16_t>(number - 5000);
+      statement.number = static_cast<std::int16_t>(optionOf(number));
       statement.numbered = true;
     }
-    std::string_view body = record.substr(2);
+    std::string_view body = record.substr(RECORD_NUMBER_LENGTH);
     std::size_t end = body.find(static_cast<char>(settings_.terminator));
     if (end != std::string_view::npos) {
       statement.text = std::string(body.substr(0, end));
@@ -130,10 +129,9 @@ void readLabels(std::string_view index, std::int16_t count, LessonPlan& plan) {
   const LessonSettings& settings = plan.settings;
   int length = settings.labelFieldLength;
   if (count > 0 && length >= 0 && length <= MAX_LABEL_FIELD) {
-    std::size_t perRecord = INDEX_RECORD_LENGTH / (length + 2);
     for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
-      std::size_t at = (1 + k / perRecord) * INDEX_RECORD_LENGTH + (k % perRecord) * (length + 2);
-      if (at + length + 2 > index.size()) break;
+      const std::size_t at = labelEntryAt(k, length);
+      if (at + labelEntryLength(length) > index.size()) break;
       LabelStatement label;
       label.text = labelText(index.substr(at, length), settings);
       label.record = int16At(index, at + length);
@@ -175,9 +173,9 @@ LessonPlan planFor(std::string_view lesson, std::string_view index) {
   header.resize(INDEX_RECORD_LENGTH, '\0');
   LessonPlan plan;
   LessonSettings& settings = plan.settings;
-  settings.labelFieldLength = int16At(header, 2);
-  settings.terminator = static_cast<std::uint8_t>(header[59]);
-  settings.width = int16At(header, 61);
+  settings.labelFieldLength = int16At(header, INDEX_LABEL_FIELD_AT);
+  settings.terminator = static_cast<std::uint8_t>(header[INDEX_TERMINATOR_AT]);
+  settings.width = int16At(header, INDEX_WIDTH_AT);
   auto width = static_cast<std::size_t>(effectiveWidth(settings.width));
   settings.padding = detectPadding(lesson, width);
 
@@ -189,7 +187,7 @@ LessonPlan planFor(std::string_view lesson, std::string_view index) {
   }
   if (lesson.size() % width != 0) settings.lessonSize = static_cast<long>(lesson.size());
 
-  readLabels(index, int16At(header, 0), plan);
+  readLabels(index, int16At(header, INDEX_LABEL_COUNT_AT), plan);
   placeLabels(plan);
   patchIndex(index, plan);
   return plan;

@@ -9,11 +9,17 @@
 #include <vector>
 
 #include "lesson/lesson_compiler.h"
+#include "lesson/lesson_format.h"
 
 namespace ks::lesson {
 
-constexpr int INDEX_RECORD_LENGTH = 128;
-constexpr int MAX_LABEL_FIELD = 126;  // at least one 128-byte entry per index record
+// The layout's names as the compiler's users have long written them (lesson::TEXT_FRAME ...).
+using ks::FrameType;
+using ks::QUESTION_FRAME;
+using ks::TRUE_FALSE_FRAME;
+using ks::MATCHING_FRAME;
+using ks::TEXT_FRAME;
+using ks::effectiveWidth;
 
 // How a statement stood in a hand-written source, so that writing the source back keeps the
 // author's comments and layout: the comment and blank lines before it and its own line, both as
@@ -50,11 +56,6 @@ struct LessonSettings {
   std::vector<IndexPatch> indexPatches;    // bytes laid over the index last
 };
 
-// The record length the presenter reads from a stored width: 0 or less, or above 128, is 80.
-constexpr int effectiveWidth(int storedWidth) {
-  return storedWidth <= 0 || storedWidth > 128 ? 80 : storedWidth;
-}
-
 enum class RecordForm {
   Line,           // a numbered record: frame line, option, or any other number
   FrameHeader,    // "mc" text form, or a header number 1001..4999 with its line
@@ -64,8 +65,6 @@ enum class RecordForm {
   EndOfBlock,     // "gen"
   Raw,            // the record's bytes as given
 };
-
-enum FrameType : int { QUESTION_FRAME = 1, TRUE_FALSE_FRAME = 2, MATCHING_FRAME = 3, TEXT_FRAME = 4 };
 
 struct RecordStatement {
   RecordForm form = RecordForm::Raw;

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "lesson/frame.h"
+
 namespace ks {
 
-constexpr int MAX_FRAME_LINES = 150;
+constexpr int MAX_FRAME_LINES = FRAME_LINES;
 
 struct ReadLabel {
   std::string text;  // normalised as the presenter compares labels
@@ -46,7 +48,5 @@ ReadLesson readLessonFiles(std::span<const std::uint8_t> lesson, std::span<const
 
 // A target as the presenter compares it: every blank removed, A-Z folded, a leading "!" dropped.
 std::string normalisedTarget(std::string_view target);
-// Not empty and its first character not a blank.
-bool isSet(std::string_view line);
 
 }  // namespace ks

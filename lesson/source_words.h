@@ -24,14 +24,6 @@ constexpr std::array<FrameKindWord, 7> FRAME_KIND_WORDS = {{
     {"match", MATCHING_FRAME},
 }};
 
-// Bytes 4-8 of a text-form header, by frame type (index 0: the option block).
-constexpr std::array<std::string_view, 5> HEADER_KINDS = {"cfmx ", "ques ", "tf   ", "match", "text "};
-
-constexpr std::string_view REGISTRATION_MARK = "r=";
-constexpr std::string_view END_OF_LESSON_MARK = "//eof";
-constexpr std::string_view END_OF_BLOCK_MARK = "gen";
-constexpr std::string_view HEADER_MARK = "mc ";
-
 constexpr std::string_view frameKindWord(int frameType) {
   for (const auto& kind : FRAME_KIND_WORDS) {
     if (kind.frameType == frameType) return kind.word;

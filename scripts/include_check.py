@@ -32,7 +32,7 @@ ALLOWED = {
     "screens": ["shared"] + PLATFORM,
     "programs": PLATFORM,
     "presenter": ["lesson", "shared", "programs"] + PLATFORM,
-    "frontend": ["screens", "shared", "programs"] + PLATFORM,
+    "frontend": ["screens", "lesson", "shared", "programs"] + PLATFORM,
     "instructor/common": ["screens", "shared"] + PLATFORM,
     "instructor/reporter": ["instructor/common"] + LIBRARIES,
     "instructor/preparer": ["instructor/common", "presenter"] + LIBRARIES,

@@ -10,7 +10,6 @@ namespace {
 using lesson::RecordForm;
 using lesson::RecordStatement;
 
-constexpr std::array<int, 5> DISPLAY_ROWS = {0, 15, 15, 12, 24};
 constexpr std::array<std::string_view, 5> KIND_NAMES = {"", "question", "truefalse", "matching", "text"};
 
 std::string recordNote(long record, std::string_view what) {
@@ -130,7 +129,7 @@ class FrameReader {
       return;
     }
     if (block_ == Block::None) return lesson_.notes.push_back(recordNote(number, "a line outside any frame"));
-    if (record.number < 1 || record.number > AUTHOR_FRAME_LINES)
+    if (record.number < 1 || record.number > FRAME_LINES)
       return lesson_.notes.push_back(recordNote(number, "line " + std::to_string(record.number)));
     AuthorFrame& frame = lesson_.frames.back();
     hideEarlier(frame, record.number);
@@ -217,7 +216,7 @@ std::string longLineText(const AuthorLesson& lesson, const LongLine& line) {
 }
 
 int displayRows(int frameType) {
-  return frameType >= 1 && frameType <= 4 ? DISPLAY_ROWS[static_cast<std::size_t>(frameType)] : 0;
+  return displayRowsOf(frameType);
 }
 
 std::string_view frameKindName(int frameType) {

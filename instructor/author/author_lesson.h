@@ -18,8 +18,6 @@
 
 namespace ks {
 
-constexpr int AUTHOR_FRAME_LINES = 150;
-
 struct AuthorFrame {
   std::string label;                 // the label the index gives the frame; empty for none
   int type = lesson::TEXT_FRAME;

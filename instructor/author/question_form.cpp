@@ -22,14 +22,9 @@
 namespace ks {
 namespace {
 
-constexpr int CASE_OPTION = 4;
 constexpr int FIRST_ROW = 3;
 constexpr int PAGE_ROWS = 19;
 constexpr int EDIT_ROW = 23;
-constexpr int HINT_LINES = 3;
-constexpr int REQUESTED_HINTS = 97;  // two hints of three lines: 97-99, 100-102
-constexpr int AUTOMATIC_HINTS = 105;  // 105-107, 108-110
-constexpr int ANSWER_FIELD_LINE = 111;
 
 // A feedback block is lines base + 1 to base + 8.
 struct BlockPart {
@@ -65,7 +60,7 @@ void addBlock(std::vector<FormField>& fields, std::string_view block, int base) 
 }
 
 void addHints(std::vector<FormField>& fields, std::string_view kind, int first) {
-  for (int hint = 0; hint < 2; ++hint)
+  for (int hint = 0; hint < HINTS_PER_KIND; ++hint)
     for (int line = 0; line < HINT_LINES; ++line)
       fields.push_back({std::string(kind) + " " + std::to_string(hint + 1) + ", line " + std::to_string(line + 1),
                         first + hint * HINT_LINES + line});
@@ -82,8 +77,8 @@ std::vector<FormField> questionFields() {
     addBlock(fields, name, wrongAnswerBlock(m));
   }
   addBlock(fields, "Final", FINAL_BLOCK);
-  addHints(fields, "Hint", REQUESTED_HINTS);
-  addHints(fields, "Automatic hint", AUTOMATIC_HINTS);
+  addHints(fields, "Hint", REQUESTED_HINT_LINE);
+  addHints(fields, "Automatic hint", AUTOMATIC_HINT_LINE);
   fields.push_back({"Delete characters", DELETE_LIST_LINE});
   fields.push_back({"Keep blanks", KEEP_BLANKS_LINE});
   fields.push_back({"Keep case", KEEP_CASE_LINE});
@@ -96,7 +91,7 @@ std::vector<FormField> trueFalseFields() {
                                    {"False is right (set)", TRUE_FALSE_DEFECT_LINE}};
   addBlock(fields, "Right", RIGHT_BLOCK);
   addBlock(fields, "Wrong", WRONG_BLOCK);
-  addHints(fields, "Hint", REQUESTED_HINTS);
+  addHints(fields, "Hint", REQUESTED_HINT_LINE);
   return fields;
 }
 
@@ -340,7 +335,7 @@ std::vector<FormField> formFields(int frameType) {
     case lesson::MATCHING_FRAME: fields = matchingFields(); break;
     default: return {};
   }
-  fields.push_back({"Answer field", ANSWER_FIELD_LINE});
+  fields.push_back({"Answer field", FIELD_ATTRIBUTES_LINE});
   return fields;
 }
 

@@ -18,7 +18,6 @@ namespace ks {
 namespace {
 
 constexpr std::string_view TRY_NAME = TRY_LESSON;
-constexpr int CASE_OPTION = 4;  // set: answers keep their case for the whole lesson
 constexpr std::size_t LESSON_NAME_LENGTH = 8;  // a lesson's name as the hand-over pads it
 
 struct TryEnded {};

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "instructor/common/instructor_program.h"
+#include "lesson/lesson_format.h"
 #include "platform/error.h"
 #include "screens/keys.h"
 #include "screens/pointer_list.h"
@@ -18,11 +19,12 @@ constexpr std::size_t MAX_LISTED = 3 * 9;  // the pointer list's rows 13 to 21
 // The first comma-separated field of a lesson's first record, as the front end reads it.
 std::optional<std::string> registrationOf(const Dos& dos, const std::string& lesson) {
   const std::vector<std::uint8_t> bytes = dos.readBytes(lesson);
-  std::string first(bytes.begin(), bytes.begin() + static_cast<long>(std::min<std::size_t>(bytes.size(), 128)));
-  if (!first.starts_with("r=")) return std::nullopt;
-  first = first.substr(2, first.find_first_of(",\r\n") == std::string::npos ? std::string::npos : first.find_first_of(",\r\n") - 2);
+  std::string first(bytes.begin(), bytes.begin() + static_cast<long>(std::min<std::size_t>(bytes.size(), MAX_LESSON_RECORD_LENGTH)));
+  if (!first.starts_with(REGISTRATION_MARK)) return std::nullopt;
+  const std::size_t end = first.find_first_of(",\r\n");
+  first = first.substr(REGISTRATION_MARK.size(), end == std::string::npos ? std::string::npos : end - REGISTRATION_MARK.size());
   first.erase(first.find_last_not_of(' ') + 1);
-  first = first.substr(0, 12);
+  first = first.substr(0, REGISTRATION_NAME_LENGTH);
   if (first.empty()) return std::nullopt;
   return first;
 }

@@ -2,9 +2,9 @@
 // Putting a frame on the screen, and the answer field that frame line 111 describes.
 #include <string_view>
 
-namespace ks {
+#include "lesson/lesson_format.h"
 
-constexpr int FIELD_ATTRIBUTES_LINE = 111;
+namespace ks {
 
 struct AnswerField {
   int fieldRow = 16;

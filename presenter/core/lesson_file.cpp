@@ -60,16 +60,10 @@ std::string recordText(const Presenter& p, int from, int count) {
   return text;
 }
 
-int recordTag(const Presenter& p) {
-  const std::string tag = recordText(p, 1, 2);
-  return static_cast<std::int16_t>(static_cast<std::uint8_t>(tag[0]) | (static_cast<std::uint8_t>(tag[1]) << 8));
-}
+int recordTag(const Presenter& p) { return recordNumberOf(recordText(p, 1, RECORD_NUMBER_LENGTH)); }
 
 std::string recordLineText(const Presenter& p) {
-  const std::string& record = p.lessonFile.currentRecord;
-  if (record.size() <= 2) return {};
-  const std::string_view text = std::string_view(record).substr(2);
-  return std::string(text.substr(0, text.find(p.index.terminatorChar)));
+  return std::string(recordTextOf(p.lessonFile.currentRecord, p.index.terminatorChar));
 }
 
 }  // namespace ks

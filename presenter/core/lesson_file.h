@@ -9,11 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "lesson/lesson_format.h"
 #include "platform/dos/dos.h"
 
 namespace ks {
-
-inline constexpr std::string_view END_MARKER = "//eof";
 
 // How the record read last stands to the file's end.
 enum class RecordPlace {

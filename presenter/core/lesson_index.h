@@ -7,12 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace ks {
+#include "lesson/lesson_format.h"
 
-constexpr int INDEX_RECORD_LENGTH = 128;
-constexpr int MAX_LABELS = 130;
-constexpr int MAX_LESSON_RECORD_LENGTH = 128;
-constexpr int DEFAULT_LESSON_RECORD_LENGTH = 80;
+namespace ks {
 
 struct LabelEntry {
   std::string label;      // normalised as normaliseTarget gives it

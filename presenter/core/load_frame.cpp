@@ -1,27 +1,11 @@
-#include <array>
+#include <algorithm>
 
 #include "presenter/core/presenter.h"
 
 namespace ks {
 namespace {
 
-constexpr std::array<int, 5> DISPLAY_ROWS = {0, 15, 15, 12, 24};
-constexpr int CASE_OPTION = 4;
-constexpr int OPTION_BLOCK_BASE = 5000;
-constexpr int NEXT_HEADER_ABOVE = 1000;
-
-struct TextFormKind {
-  std::string_view kind;  // bytes 4 to 8 of an "mc" record
-  int frameType;
-};
-
-constexpr std::array<TextFormKind, 3> TEXT_FORM_KINDS = {{
-    {"text ", TEXT_FRAME},
-    {"ques ", QUESTION_FRAME},
-    {"match", MATCHING_FRAME},
-}};
-constexpr std::string_view TRUE_FALSE_KIND = "tf ";  // bytes 4 to 6
-constexpr std::string_view OPTION_BLOCK_KIND = "cfmx ";
+constexpr int HEADER_READ_LENGTH = static_cast<int>(HEADER_KIND_AT + HEADER_KIND_LENGTH);
 
 bool recordStartsWith(const Presenter& p, std::string_view text) {
   return recordText(p, 1, static_cast<int>(text.size())) == text;
@@ -80,22 +64,9 @@ void readNext(Presenter& p, ReadPhase phase) {
   readUnderLoaderHandler(p, phase);
 }
 
-int textFormType(std::string_view kind) {
-  if (kind.substr(0, TRUE_FALSE_KIND.size()) == TRUE_FALSE_KIND) return TRUE_FALSE_FRAME;
-  for (const TextFormKind& form : TEXT_FORM_KINDS)
-    if (form.kind == kind) return form.frameType;
-  return 0;
-}
-
-// Header numbers 1001..4999 but the multiples of 1000; 0 for any other number.
-int headerType(int tag) {
-  if (tag <= NEXT_HEADER_ABOVE || tag >= 5 * NEXT_HEADER_ABOVE || tag % NEXT_HEADER_ABOVE == 0) return 0;
-  return tag / NEXT_HEADER_ABOVE;
-}
-
 void setFrameType(Presenter& p, FrameSlot& slot, int type) {
   slot.frameType = type;
-  slot.displayRows = DISPLAY_ROWS[static_cast<std::size_t>(type)];
+  slot.displayRows = displayRowsOf(type);
   slot.frameStart = p.loader.recordPointer - 1;
 }
 
@@ -123,9 +94,9 @@ void applyOptions(Presenter& p) {
 void readOptionBlock(Presenter& p) {
   for (;;) {
     readNext(p, OPTION_READ);
-    if (recordStartsWith(p, "gen")) break;
+    if (recordStartsWith(p, END_OF_BLOCK_MARK)) break;
     const int option = recordTag(p);
-    if (option > NEXT_HEADER_ABOVE) {
+    if (endsBlock(option)) {
       --p.loader.recordPointer;
       break;
     }
@@ -137,10 +108,10 @@ void readOptionBlock(Presenter& p) {
 void readFrameLines(Presenter& p, FrameSlot& slot) {
   for (;;) {
     readNext(p, LINE_READ);
-    if (recordStartsWith(p, "gen")) return;
+    if (recordStartsWith(p, END_OF_BLOCK_MARK)) return;
     const int line = recordTag(p);
     // The next frame's header or a marker ends the frame without being consumed.
-    if (line > NEXT_HEADER_ABOVE) {
+    if (endsBlock(line)) {
       --p.loader.recordPointer;
       return;
     }
@@ -157,30 +128,24 @@ HeaderFound searchHeader(Presenter& p, FrameSlot& slot) {
     ++loader.recordPointer;
     loader.lastFrameStart = loader.recordPointer - 1;
     readUnderLoaderHandler(p, HEADER_READ);
-    if (recordStartsWith(p, "r=")) continue;
-    if (recordStartsWith(p, END_MARKER)) return HeaderFound::EndOfLesson;
-    if (recordStartsWith(p, "mc")) {
-      const std::string kind = recordText(p, 4, static_cast<int>(OPTION_BLOCK_KIND.size()));
-      if (kind == OPTION_BLOCK_KIND) {
+    // Read as blanks where the record is shorter than a header's mark and kind.
+    const RecordRead read = readRecordKind(recordText(p, 1, std::max(p.recordLength(), HEADER_READ_LENGTH)));
+    switch (read.kind) {
+      case RecordKind::Registration: continue;
+      case RecordKind::EndOfLesson: return HeaderFound::EndOfLesson;
+      case RecordKind::OptionsHeader:
+        if (read.number != 0) storeOption(p, read.number);  // the number form carries its first option
         readOptionBlock(p);
         continue;
-      }
-      const int type = textFormType(kind);
-      if (type == 0) unusableLessonStop(p);
-      setFrameType(p, slot, type);
-      return HeaderFound::Frame;
+      case RecordKind::TextHeader:
+        setFrameType(p, slot, read.frameType);
+        return HeaderFound::Frame;
+      case RecordKind::NumberedHeader:
+        setFrameType(p, slot, read.frameType);
+        storeLine(p, slot, read.number);
+        return HeaderFound::Frame;
+      default: unusableLessonStop(p);
     }
-    const int tag = recordTag(p);
-    if (tag > OPTION_BLOCK_BASE && tag < OPTION_BLOCK_BASE + NEXT_HEADER_ABOVE) {
-      storeOption(p, tag - OPTION_BLOCK_BASE);
-      readOptionBlock(p);
-      continue;
-    }
-    const int type = headerType(tag);
-    if (type == 0) unusableLessonStop(p);
-    setFrameType(p, slot, type);
-    storeLine(p, slot, tag - NEXT_HEADER_ABOVE * type);
-    return HeaderFound::Frame;
   }
 }
 

@@ -5,21 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "lesson/frame.h"
+
 namespace ks {
 
-constexpr int FRAME_LINES = 150;
-constexpr int LESSON_OPTIONS = 10;
-
-enum FrameType : int { QUESTION_FRAME = 1, TRUE_FALSE_FRAME = 2, MATCHING_FRAME = 3, TEXT_FRAME = 4 };
-
-struct FrameSlot {
-  int frameType = 0;
+// A frame as loaded (its type and lines), with where it came from.
+struct FrameSlot : Frame {
   int displayRows = 0;    // 15 for types 1 and 2, 12 for type 3, 24 for type 4
   long frameStart = 0;    // the record just before the header: loading from here reproduces the frame
-  std::array<std::string, FRAME_LINES> frameLines{};
-
-  std::string& line(int n) { return frameLines[static_cast<std::size_t>(n - 1)]; }
-  const std::string& line(int n) const { return frameLines[static_cast<std::size_t>(n - 1)]; }
 };
 
 enum ReadPhase : int { HEADER_READ = 1, LINE_READ = 2, OPTION_READ = 3 };
@@ -42,9 +35,6 @@ struct Loader {
   std::string& option(int n) { return lessonOptions[static_cast<std::size_t>(n - 1)]; }
   const std::string& option(int n) const { return lessonOptions[static_cast<std::size_t>(n - 1)]; }
 };
-
-// A line or option is set when it is not empty and does not start with a blank.
-constexpr bool isSet(std::string_view text) { return !text.empty() && text.front() != ' '; }
 
 struct Presenter;
 

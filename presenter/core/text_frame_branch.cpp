@@ -2,11 +2,6 @@
 #include "presenter/core/presenter.h"
 
 namespace ks {
-namespace {
-
-constexpr int TEXT_FRAME_TARGET_LINE = 25;
-
-}  // namespace
 
 void textFrameBranch(Presenter& p) {
   p.flow.questionDone = true;

@@ -4,18 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "lesson/lesson_format.h"
+
 namespace ks {
 
 struct Presenter;
-
-constexpr int FINISH_LINE = 5;  // block lines, from the base
-constexpr int BRANCH_LINE = 4;
-constexpr int ADVANCED_LINE = 3;
-constexpr int MUSIC_LINE = 2;
-constexpr int HIGHLIGHT_LINE = 1;
-constexpr int FEEDBACK_TEXT_LINE = 6;  // lines 6 to 8
-constexpr int FEEDBACK_TEXT_LINES = 3;
-constexpr int ADVANCED_COMMAND_LENGTH = 10;
 
 // Runs the block at the question state's blockBase.
 void runFeedbackBlock(Presenter& p);

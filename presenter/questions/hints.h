@@ -1,16 +1,12 @@
 #pragma once
 // Hints: two that the student asks for with the word "hint" (question and true/false frames), and
 // two that a question frame gives by itself after an answer it did not anticipate.
+#include "lesson/lesson_format.h"
 #include "presenter/questions/question_state.h"
 
 namespace ks {
 
 struct Presenter;
-
-constexpr int REQUESTED_HINT_LINE = 97;  // hint n starts at 3n + 94: lines 97 and 100
-constexpr int AUTOMATIC_HINT_LINE = 105; // hint n starts at 3n + 102: lines 105 and 108
-constexpr int HINT_LINES = 3;
-constexpr int HINTS_PER_KIND = 2;
 
 constexpr int firstHintLine(HintKind kind, int n) {
   return (kind == REQUESTED_HINT ? REQUESTED_HINT_LINE : AUTOMATIC_HINT_LINE) + HINT_LINES * (n - 1);

@@ -12,6 +12,7 @@
 #include "platform/dos/dos.h"
 #include "platform/error.h"
 #include "lesson/lesson_compiler.h"
+#include "lesson/lesson_format.h"
 #include "lesson/source_text.h"
 
 namespace ks::lesson {
@@ -56,9 +57,9 @@ std::string counted(int count, std::string_view thing) {
 }
 
 std::string widthText(const std::vector<std::uint8_t>& index) {
-  auto stored = static_cast<std::int16_t>(index[61] | (index[62] << 8));
+  const int stored = indexNumberAt(index, INDEX_WIDTH_AT);
   std::string text = "width " + std::to_string(stored);
-  const int read = stored <= 0 || stored > 128 ? 80 : stored;
+  const int read = effectiveWidth(stored);
   if (read != stored) text += " (read as " + std::to_string(read) + ")";
   return text;
 }

@@ -86,7 +86,11 @@ std::vector<std::uint8_t> recordFileBytes(const std::vector<RosterEntry>& studen
 void writeRecordFile(const fs::path& roster, const fs::path& recordFile) {
   std::vector<std::uint8_t> bytes;
   try {
-    bytes = recordFileBytes(parseRoster(readWhole(roster)));
+    const std::vector<RosterEntry> students = parseRoster(readWhole(roster));
+    if (students.size() > static_cast<std::size_t>(MAX_REGISTERED))
+      throw std::runtime_error(roster.string() + ": " + std::to_string(students.size()) + " students, more than the " +
+                               std::to_string(MAX_REGISTERED) + " a lesson can find");
+    bytes = recordFileBytes(students);
   } catch (const SystemError&) {
     throw std::runtime_error(roster.string() + ": a student number is too large for the record file");
   }

@@ -67,5 +67,22 @@ TEST(StudentRoster, TheToolWritesTheFileOrSaysWhy) {
   EXPECT_EQ(runRosterTool({"only-one"}, out, err), 2);
 }
 
+// The last student of a class must be in a record a lesson can be handed: 32,766 at most.
+TEST(StudentRoster, AClassLargerThanALessonCanTakeIsRefused) {
+  test::TempFolder folder;
+  for (const int students : {32766, 32767}) {
+    std::string roster;
+    for (int n = 1; n <= students; ++n) roster += std::to_string(n) + "\n";
+    test::writeFile(folder / "big.roster", roster);
+    std::ostringstream out, err;
+    const bool fits = students == 32766;
+    EXPECT_EQ(runRosterTool({(folder / "big.roster").c_str(), (folder / "BIG").c_str()}, out, err), fits ? 0 : 1) << err.str();
+    if (!fits) {
+      EXPECT_NE(err.str().find("32767 students, more than the 32766 a lesson can find"), std::string::npos) << err.str();
+    }
+  }
+  EXPECT_EQ(test::readFile(folder / "BIG").size(), 32767u * STUDENT_RECORD_LENGTH);  // the file that fits stays
+}
+
 }  // namespace
 }  // namespace ks::setup

@@ -5,6 +5,7 @@
 // The picture may be shown at any whole scale, in the middle of the picture. Prints the 25 rows
 // in UTF-8, so that an end-to-end script can wait for a text as it does in tmux.
 // Usage: e2e-window-text [--colour 40|80] < window.xwd
+#include <bitset>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -71,39 +72,49 @@ bool readPpm(const std::vector<std::uint8_t>& b, Dump& dump) {
   return true;
 }
 
-// A cell's dots as lit or not: set where the dot is not the cell's paper.
+// A cell's dots as lit or not (set where the dot is not the cell's paper), line after line.
+using Dots = std::bitset<MONO_CELL_WIDTH * MONO_CELL_HEIGHT>;
 struct CellDots {
   int width = 0, height = 0;
-  std::vector<bool> lit;
+  Dots lit;
 };
 
-int distance(const CellDots& cell, int code, bool colour, bool inverse) {
-  const bool joins = !colour && code >= 0xC0 && code <= 0xDF;
-  int differ = 0;
-  for (int line = 0; line < cell.height; ++line)
-    for (int dot = 0; dot < cell.width; ++dot) {
-      const std::uint8_t bits = colour ? ks::FONT_8X8[static_cast<std::size_t>(code)][static_cast<std::size_t>(line)]
-                                       : ks::FONT_8X14[static_cast<std::size_t>(code)][static_cast<std::size_t>(line)];
-      const bool set = dot < 8 ? (bits & (0x80 >> dot)) != 0 : joins && (bits & 1);
-      differ += (set != inverse) != cell.lit[static_cast<std::size_t>(line * cell.width + dot)] ? 1 : 0;
-    }
-  return differ;
+// Each character's dots as the monitor draws them, in the cell's size.
+std::vector<Dots> shapes(bool colour) {
+  std::vector<Dots> out(256);
+  const int width = colour ? 8 : MONO_CELL_WIDTH, height = colour ? 8 : MONO_CELL_HEIGHT;
+  for (int code = 0; code < 256; ++code) {
+    const bool joins = !colour && code >= 0xC0 && code <= 0xDF;
+    for (int line = 0; line < height; ++line)
+      for (int dot = 0; dot < width; ++dot) {
+        const std::uint8_t bits = colour ? ks::FONT_8X8[static_cast<std::size_t>(code)][static_cast<std::size_t>(line)]
+                                         : ks::FONT_8X14[static_cast<std::size_t>(code)][static_cast<std::size_t>(line)];
+        const bool set = dot < 8 ? (bits & (0x80 >> dot)) != 0 : joins && (bits & 1);
+        out[static_cast<std::size_t>(code)][static_cast<std::size_t>(line * width + dot)] = set;
+      }
+  }
+  return out;
 }
 
 // The character whose shape is nearest, ASCII first, so that a blank reads as a space.
-std::uint8_t characterOf(const CellDots& cell, bool colour) {
-  int best = 1 << 30, bestCode = ' ';
+std::uint8_t characterOf(const CellDots& cell, const std::vector<Dots>& glyphs) {
+  Dots all;
+  for (int i = 0; i < cell.width * cell.height; ++i) all.set(static_cast<std::size_t>(i));
+  std::size_t best = all.size() + 1;
+  int bestCode = ' ';
   for (int pass = 0; pass < 2; ++pass)
     for (int code = 0; code < 256; ++code) {
       const bool ascii = code >= 32 && code < 127;
       if (ascii != (pass == 0)) continue;
+      const Dots& glyph = glyphs[static_cast<std::size_t>(code)];
       for (const bool inverse : {false, true}) {
-        const int d = distance(cell, code, colour, inverse);
+        const std::size_t d = (inverse ? (cell.lit ^ glyph ^ all) : (cell.lit ^ glyph)).count();
         if (d < best) {
           best = d;
           bestCode = code;
         }
       }
+      if (best == 0) return static_cast<std::uint8_t>(bestCode);
     }
   return static_cast<std::uint8_t>(bestCode);
 }
@@ -115,7 +126,7 @@ CellDots monoCell(const Dump& dump, int scale, int left, int top, int row, int c
     for (int dot = 0; dot < MONO_CELL_WIDTH; ++dot) {
       const int x = left + ((column * MONO_CELL_WIDTH + dot) * scale) + scale / 2;
       const int y = top + ((row * MONO_CELL_HEIGHT + line) * scale) + scale / 2;
-      cell.lit.push_back(dump.at(x, y) != 0);
+      cell.lit[static_cast<std::size_t>(line * MONO_CELL_WIDTH + dot)] = dump.at(x, y) != 0;
     }
   return cell;
 }
@@ -138,7 +149,7 @@ CellDots colourCell(const Dump& dump, int scale, int left, int top, int columns,
   for (const auto& [c, n] : count)
     if (n > count[paper]) paper = c;
   CellDots cell{8, 8, {}};
-  for (const std::uint32_t c : dots) cell.lit.push_back(c != paper);
+  for (std::size_t i = 0; i < dots.size(); ++i) cell.lit[i] = dots[i] != paper;
   return cell;
 }
 
@@ -166,12 +177,13 @@ int main(int argc, char** argv) {
   const int scale = std::min(dump.width / wantWidth, dump.height / wantHeight);
   const int left = (dump.width - wantWidth * scale) / 2, top = (dump.height - wantHeight * scale) / 2;
   const int columns = colourColumns ? colourColumns : 80;
+  const std::vector<Dots> glyphs = shapes(colourColumns != 0);
   for (int row = 0; row < ROWS; ++row) {
     std::string line;
     for (int column = 0; column < columns; ++column) {
       const CellDots cell = colourColumns ? colourCell(dump, scale, left, top, columns, row, column)
                                           : monoCell(dump, scale, left, top, row, column);
-      line += ks::glyphUtf8(characterOf(cell, colourColumns != 0));
+      line += ks::glyphUtf8(characterOf(cell, glyphs));
     }
     std::cout << line << '\n';
   }

@@ -1,17 +1,21 @@
 // A classroom of the sample course (ks-setup --classroom) served by a ks-web of its own on a
-// loopback port of the system's choosing, with the page's files built into it.
+// loopback port (the system's choice unless given), with the page's files built into it.
 import { execFileSync, spawn } from 'node:child_process';
 import { openSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-export async function startKsWeb({ buildDir, work, passphrase }) {
+export function makeClassroom({ buildDir, work, passphrase }) {
   const root = join(work, 'class');
   const passFile = join(work, 'passphrase');
   writeFileSync(passFile, `${passphrase}\n`, { mode: 0o600 });
   execFileSync(join(buildDir, 'ks-setup'), ['--classroom', root, '--bin', buildDir, '--courses', join(buildDir, 'courses'),
     '--passphrase-file', passFile], { stdio: ['ignore', 'ignore', 'inherit'] });
+  return root;
+}
+
+export async function serveClassroom({ buildDir, work, root, listen = '127.0.0.1:0' }) {
   const log = join(work, 'ks-web.log');
-  const server = spawn(join(buildDir, 'ks-web'), ['--classroom', root, '--listen', '127.0.0.1:0'],
+  const server = spawn(join(buildDir, 'ks-web'), ['--classroom', root, '--listen', listen],
     { stdio: ['ignore', 'pipe', openSync(log, 'a')] });
   const origin = await new Promise((resolve, reject) => {
     let said = '';
@@ -24,11 +28,16 @@ export async function startKsWeb({ buildDir, work, passphrase }) {
   });
   return {
     origin, root, log,
-    async close() {
-      if (server.exitCode !== null) return;
+    // SIGTERM: ks-web stops as it does for its instructor; SIGKILL: the connection drops.
+    async close(signal = 'SIGTERM') {
+      if (server.exitCode !== null || server.signalCode !== null) return;
       const ended = new Promise((resolve) => server.on('exit', resolve));
-      server.kill('SIGTERM');
+      server.kill(signal);
       await ended;
     },
   };
+}
+
+export async function startKsWeb({ buildDir, work, passphrase }) {
+  return serveClassroom({ buildDir, work, root: makeClassroom({ buildDir, work, passphrase }) });
 }

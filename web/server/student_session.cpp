@@ -80,6 +80,10 @@ void StudentSession::attach(std::shared_ptr<PageLink> page) {
   }
 }
 
+void StudentSession::signedIn() {
+  if (!page_) startIdleWait();
+}
+
 void StudentSession::detach(const PageLink* page) {
   if (page_.get() != page) return;
   page_.reset();

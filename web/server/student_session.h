@@ -51,6 +51,8 @@ class StudentSession : public std::enable_shared_from_this<StudentSession> {
   const std::string& student() const { return student_; }
   bool programRunning() const { return pid_ > 0; }
 
+  // Signed in: a page that never comes is waited for as long as one that went away.
+  void signedIn();
   // The page's WebSocket opened: it is put on the current screens, and KSMENU starts when no
   // program of the student runs. A page already there is closed (4001).
   void attach(std::shared_ptr<PageLink> page);

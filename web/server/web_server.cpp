@@ -189,7 +189,7 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
       log("student " + *student + ": the machine folder cannot be made: " + e.what());
       co_return plain(request, http::status::internal_server_error, "The student's machine cannot be made. Ask your instructor.");
     }
-    openSession(*student, home);
+    openSession(*student, home)->signedIn();
     const std::string token = newSessionToken();
     studentOfToken[token] = *student;
     log("student " + *student + " signed in from " + address);

@@ -301,7 +301,7 @@ class Refusals(unittest.IsolatedAsyncioTestCase):
         # Nothing ran: the program never started for a refused page.
         self.assertEqual(sorted(os.listdir(c.machine("1001"))), sorted(os.listdir(os.path.join(c.root, "machine"))))
 
-    def test_only_the_page_files_are_served(self):
+    def test_only_the_page_files_are_served_and_requests_are_bounded(self):
         c = self.classroom
         status, headers, body = c.request("GET", "/")
         self.assertEqual(status, 200)
@@ -314,6 +314,11 @@ class Refusals(unittest.IsolatedAsyncioTestCase):
                 self.assertEqual(status, 404)
                 self.assertNotIn(b"argon2id", body)
                 self.assertIn("Content-Security-Policy", headers)
+        # A body or a header too large is not read.
+        self.assertEqual(c.request("POST", "/signin", "student=1001&passphrase=" + "a" * 5000,
+                                   {"Origin": c.origin})[0], 413)
+        self.assertEqual(c.request("GET", "/", headers={"X-Large": "a" * 9000})[0], 431)
+        self.assertEqual(c.students(), [])
 
     def test_sign_in_attempts_are_limited_per_address(self):
         c = self.classroom
@@ -357,6 +362,9 @@ class Idle(unittest.IsolatedAsyncioTestCase):
             await ws.close()
             # The program is told its window closed, as when a student closes the desktop window.
             self.assertTrue(await wait_for(lambda: os.path.exists(os.path.join(c.machine("1001"), "closed"))))
+            self.assertTrue(await wait_for(lambda: c.request("GET", "/session", headers={"Cookie": "ks_session=" + token})[0] == 401))
+            # A sign-in whose page never comes ends as well.
+            _, token, _, _ = c.sign_in("1002")
             self.assertTrue(await wait_for(lambda: c.request("GET", "/session", headers={"Cookie": "ks_session=" + token})[0] == 401))
         finally:
             c.close()

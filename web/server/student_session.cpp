@@ -21,8 +21,8 @@ using monitor::Kind;
 
 namespace {
 
-// A program asked to end (its window closed) has this long before it is told to by a signal,
-// and as long again before it is stopped.
+// A program asked to end (Ctrl-C) has this long before it is told to again (SIGTERM), and as
+// long again before it is stopped.
 constexpr std::chrono::seconds END_PATIENCE{5};
 constexpr std::size_t READ_PIECE = 64 * 1024;
 
@@ -292,13 +292,9 @@ void StudentSession::end(std::function<void()> ended) {
     return;
   }
   ended_ = std::move(ended);
-  // As when the student closes the desktop window: the program ends for good, its run state
-  // put back to a fresh start.
-  if (program_ && program_->welcomed) {
-    const std::string closed = monitor::encode(monitor::Closed{});
-    boost::system::error_code ignored;
-    program_->socket.write_some(asio::buffer(closed), ignored);
-  }
+  // As Ctrl-C in its terminal would: the program ends for good at its next wait, its run state
+  // put back to a fresh start, whether it has the displays or is just handing them over.
+  signalProgram(pid_, SIGINT);
   asio::co_spawn(executor_, pressEnd(), asio::detached);
 }
 

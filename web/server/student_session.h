@@ -61,8 +61,8 @@ class StudentSession : public std::enable_shared_from_this<StudentSession> {
   void key(const std::string& bytes);
   // Another sign-in took the session over: the page there goes (4001); the program goes on.
   void takenOver();
-  // Signed out, idle, or the server stops: the program ends as when its window is closed, and
-  // is made to if it does not; `ended` is called once no program runs.
+  // Signed out, idle, or the server stops: the program ends as Ctrl-C ends it, and is made to
+  // if it does not; `ended` is called once no program runs.
   void end(std::function<void()> ended = {});
 
  private:

@@ -7,6 +7,7 @@
 #              the kind of the answer it gets into the file "newcomer"
 #   any other key: a Screen with that key in the first cell
 #   Closed: ends, as a program does when its window is closed
+#   Ctrl-C (SIGINT): ends, writing the file "interrupted"
 import os
 import socket
 import struct
@@ -79,4 +80,9 @@ def main():
         sock.sendall(screen(body[-1], stage))
 
 
-main()
+try:
+    main()
+except KeyboardInterrupt:
+    with open(os.path.join(os.environ["KESTRUNE_HOME"], "interrupted"), "w") as f:
+        f.write("interrupted\n")
+    sys.exit(130)

@@ -360,8 +360,8 @@ class Idle(unittest.IsolatedAsyncioTestCase):
             await receive(ws)
             await receive(ws)
             await ws.close()
-            # The program is told its window closed, as when a student closes the desktop window.
-            self.assertTrue(await wait_for(lambda: os.path.exists(os.path.join(c.machine("1001"), "closed"))))
+            # The program is ended as Ctrl-C ends it.
+            self.assertTrue(await wait_for(lambda: os.path.exists(os.path.join(c.machine("1001"), "interrupted"))))
             self.assertTrue(await wait_for(lambda: c.request("GET", "/session", headers={"Cookie": "ks_session=" + token})[0] == 401))
             # A sign-in whose page never comes ends as well.
             _, token, _, _ = c.sign_in("1002")
@@ -392,7 +392,17 @@ class RealFrontEnd(unittest.IsolatedAsyncioTestCase):
             await ws.send(key(b"\r"))
             rows = await until("Quit")
             self.assertTrue(any("Presenter" in row for row in rows), rows)
-            await ws.close()
+            # Signing out ends KSMENU as Ctrl-C does: an ordinary end, the next start a fresh one.
+            status, _, _ = c.request("POST", "/signout", headers={"Cookie": "ks_session=" + token, "Origin": c.origin})
+            self.assertEqual(status, 204)
+            self.assertEqual(await closed_with(ws), 4003)
+
+            def ended():
+                with open(c.log.name) as f:
+                    return "student 1002: the programs ended (status 130)" in f.read()
+            self.assertTrue(await wait_for(ended))
+            with open(os.path.join(c.machine("1002"), "bios"), "rb") as f:
+                self.assertEqual(f.read()[0xF0], 0)
         finally:
             c.close()
 

@@ -1,6 +1,7 @@
 #include "lesson/control_commands.h"
 
 #include "platform/dos/dos.h"
+#include "platform/ascii_case.h"
 
 namespace ks {
 namespace {
@@ -20,7 +21,7 @@ ControlCommand commandOf(std::string_view line) {
 }  // namespace
 
 std::string controlFileName(std::string_view name, char kind) {
-  return std::string(name) + ".KS" + static_cast<char>(kind >= 'a' && kind <= 'z' ? kind - 'a' + 'A' : kind);
+  return std::string(name) + ".KS" + asciiUpper(kind);
 }
 
 ControlCommandList readControlCommands(FieldReader& file) {

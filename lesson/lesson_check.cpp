@@ -11,6 +11,7 @@
 #include "platform/error.h"
 #include "lesson/control_commands.h"
 #include "lesson/source_text.h"
+#include "platform/ascii_case.h"
 
 namespace ks {
 namespace {
@@ -135,7 +136,7 @@ class Checker {
   // "goto NAME", "go to NAME" and "goto label NAME" in a hint's text.
   static void hintTargets(const ReadLine& line, std::vector<NamedTarget>& targets) {
     std::string lower;
-    for (const char c : line.text) lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    for (const char c : line.text) lower += asciiLower(c);
     for (std::size_t at = 0; (at = lower.find("go", at)) != std::string::npos; ++at) {
       if (at > 0 && std::isalnum(static_cast<unsigned char>(lower[at - 1]))) continue;
       std::size_t p = at + 2;

@@ -1,4 +1,5 @@
 #include "lesson/lesson_reading.h"
+#include "platform/ascii_case.h"
 
 #include <algorithm>
 #include <string_view>
@@ -102,7 +103,7 @@ std::string normalisedTarget(std::string_view target) {
   std::string text;
   for (const char c : target) {
     if (c == ' ') continue;
-    text += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    text += asciiLower(c);
   }
   if (text.starts_with('!')) text.erase(0, 1);
   return text;

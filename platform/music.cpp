@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/speaker.h"
+#include "platform/ascii_case.h"
 
 namespace ks {
 namespace {
@@ -30,8 +31,6 @@ constexpr double LONGEST_TONE_MICROS = 65535 / TICKS_PER_SECOND * 1.0e6;
 
 [[noreturn]] void malformed() { throw SystemError(ERR_ILLEGAL_FUNCTION_CALL, "malformed music string"); }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 double frequencyOf(int noteIndex) { return 440.0 * std::pow(2.0, (noteIndex - A440_INDEX) / 12.0); }
 
 struct MusicParser {
@@ -47,12 +46,12 @@ struct MusicParser {
   std::optional<char> next() {
     skipBlanks();
     if (pos >= text.size()) return std::nullopt;
-    return upper(text[pos++]);
+    return asciiUpper(text[pos++]);
   }
 
   bool take(char wanted) {
     skipBlanks();
-    if (pos < text.size() && upper(text[pos]) == wanted) {
+    if (pos < text.size() && asciiUpper(text[pos]) == wanted) {
       ++pos;
       return true;
     }

@@ -117,16 +117,6 @@ def faults(root):
                 yield where, "nothing outside a tool's folder includes it"
 
 
-def known_faults(root):
-    """The includes against the table that are known and being mended: path, line and target
-    (without the line number), one a line, in scripts/include_exceptions.txt."""
-    listed = os.path.join(root, "scripts", "include_exceptions.txt")
-    if not os.path.isfile(listed):
-        return set()
-    with open(listed, encoding="utf-8") as text:
-        return {line.strip() for line in text if line.strip() and not line.startswith("#")}
-
-
 def graph(root):
     counts = Counter()
     for path in sources(root):
@@ -147,15 +137,7 @@ def main(argv):
         for (source, into), count in sorted(graph(root).items()):
             print(f"{source} -> {into}: {count}")
         return 0
-    known = known_faults(root)
-    found = []
-    for where, why in faults(root):
-        if where in known:
-            known.discard(where)
-        else:
-            found.append((where, why))
-    # A known fault mended is taken off the list, so that it cannot come back.
-    found += [(where, "mended: take it off scripts/include_exceptions.txt") for where in sorted(known)]
+    found = list(faults(root))
     for where, why in found:
         print(f"{where}: {why}")
     if found:

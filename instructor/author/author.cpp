@@ -14,6 +14,7 @@
 #include "screens/number_input.h"
 #include "screens/pointer_list.h"
 #include "screens/screen_writing.h"
+#include "platform/ascii_case.h"
 
 namespace ks {
 namespace {
@@ -51,11 +52,7 @@ bool isDosNamePart(std::string_view name) {
   return std::all_of(name.begin(), name.end(), isDosNameCharacter);
 }
 
-std::string upperCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
+std::string upperCase(std::string text) { return asciiUppered(text); }
 
 struct ReadSource {
   std::string source;

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "presenter/core/loader.h"
-#include "presenter/questions/highlight_list.h"
-#include "presenter/questions/question_lines.h"
+#include "presenter/frame_view.h"
 #include "lesson/lesson_plan.h"
 
 namespace ks {

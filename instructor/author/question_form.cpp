@@ -7,14 +7,8 @@
 #include "platform/keyboard.h"
 #include "instructor/common/instructor_program.h"
 #include "platform/error.h"
-#include "presenter/core/continue_prompt.h"
-#include "presenter/core/loader.h"
-#include "presenter/graphics/advanced_line.h"
-#include "presenter/questions/feedback_block.h"
-#include "presenter/questions/judges.h"
-#include "presenter/questions/answer_line_match.h"
-#include "presenter/questions/answer_normaliser.h"
-#include "presenter/questions/question_lines.h"
+#include "presenter/frame_view.h"
+#include "presenter/judge.h"
 #include "screens/keys.h"
 #include "screens/number_input.h"
 #include "screens/screen_writing.h"
@@ -113,13 +107,6 @@ bool optionSet(const AuthorLesson& lesson, int option) {
   for (const lesson::RecordStatement& record : lesson.options)
     if (record.number == option) return isSet(record.text);
   return false;
-}
-
-std::string lowered(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
 }
 
 struct FormLayout {
@@ -341,23 +328,11 @@ std::vector<FormField> formFields(int frameType) {
 
 // The judge's order: the anticipated wrong answers before the right ones.
 AnswerJudgement judgeTypedAnswer(const AuthorLesson& lesson, const AuthorFrame& frame, std::string_view answer) {
-  NormalisationRules rules;
-  rules.deleteList = frame.line(DELETE_LIST_LINE);
-  rules.keepBlanks = frame.line(KEEP_BLANKS_LINE);
-  rules.keepCase = frame.line(KEEP_CASE_LINE);
-  rules.caseFolding = !optionSet(lesson, CASE_OPTION);
-  const std::string lower = lowered(answer);
-  const std::string answerText = normaliseAnswer(answer, lower, rules);
-  const bool wholeLine = isSet(frame.line(KEEP_BLANKS_LINE));
-  const auto matches = [&](int line) {
-    const std::string& answers = frame.line(line);
-    return !answers.empty() && answerLineMatches(answerText, answers, wholeLine);
-  };
-  for (int m = 1; m <= ANTICIPATED_WRONG_LINES; ++m)
-    if (matches(wrongAnswerLine(m))) return {AnswerVerdict::AnticipatedWrong, wrongAnswerLine(m)};
-  for (int line = RIGHT_ANSWER_FIRST_LINE; line <= RIGHT_ANSWER_LAST_LINE; ++line)
-    if (matches(line)) return {AnswerVerdict::Right, line};
-  return {};
+  Frame shown;
+  shown.frameType = frame.type;
+  for (const auto& [number, text] : frame.lines)
+    if (number >= 1 && number <= FRAME_LINES) shown.line(number) = text;
+  return judgeQuestionAnswer(shown, normalisedAnswer(shown, answer, !optionSet(lesson, CASE_OPTION)));
 }
 
 std::string judgementText(const AnswerJudgement& judgement) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "instructor/author/author_lesson.h"
+#include "presenter/judge.h"
 
 namespace ks {
 
@@ -25,12 +26,7 @@ struct FormField {
 // The fields of a frame kind's form, in the order the form shows them; none for a text frame.
 std::vector<FormField> formFields(int frameType);
 
-// How the presenter would take an answer typed to a question frame.
-enum class AnswerVerdict { Right, AnticipatedWrong, Unanticipated };
-struct AnswerJudgement {
-  AnswerVerdict verdict = AnswerVerdict::Unanticipated;
-  int line = 0;  // the answer line that matched
-};
+// How the presenter would take an answer typed to a question frame (presenter/judge.h).
 AnswerJudgement judgeTypedAnswer(const AuthorLesson& lesson, const AuthorFrame& frame, std::string_view answer);
 // One sentence for the instructor: "Taken as right (line 16)." ...
 std::string judgementText(const AnswerJudgement& judgement);

@@ -7,10 +7,7 @@
 #include "platform/error.h"
 #include "platform/program_end.h"
 #include "platform/program_starter.h"
-#include "presenter/core/frame_cycle.h"
-#include "presenter/core/presenter.h"
-#include "presenter/core/start_up.h"
-#include "presenter/records/general_error_handler.h"
+#include "presenter/presenter.h"
 #include "shared/handover_record.h"
 #include "lesson/lesson_compiler.h"
 
@@ -58,34 +55,14 @@ bool writeTryFiles(Author& a, const lesson::CompiledLesson& compiled) {
 
 // The lesson's options stand before its first frame, where a try from a later frame does not
 // read: they are given to the presenter as its loader would have kept them.
-void takeOptions(Presenter& p, const AuthorLesson& lesson) {
-  for (const lesson::RecordStatement& option : lesson.options) {
-    if (option.number < 1 || option.number > LESSON_OPTIONS) continue;
-    std::string text = option.text;
-    text.resize(static_cast<std::size_t>(p.recordLength() - 2), static_cast<char>(lesson.settings.padding));
-    p.loader.option(option.number) = text;
-  }
-  if (isSet(p.loader.option(CASE_OPTION))) p.loader.caseFolding = false;
-}
-
-// The lesson runs from the try's own file, but its messages and summary name the lesson.
-void nameTheLesson(Presenter& p, const std::string& lessonName) {
-  if (lessonName.empty()) return;
-  p.names.lessonBaseName = lessonName;
-  if (p.names.lessonBaseName.size() < LESSON_NAME_LENGTH) p.names.lessonBaseName.resize(LESSON_NAME_LENGTH, ' ');
-}
-
-void runFromRecord(Pc& pc, const Author& a, long record) {
-  Presenter p(pc);
-  try {
-    startUp(p);
-    nameTheLesson(p, a.lessonName);
-    takeOptions(p, a.lesson);
-    p.loader.recordPointer = record - 1;
-    frameCycle(p);
-  } catch (const SystemError& error) {
-    generalErrorHandler(p, error.code());
-  }
+TryStart tryStart(const Author& a, long record) {
+  TryStart start;
+  start.headerRecord = record;
+  start.lessonName = a.lessonName;
+  start.padding = static_cast<char>(a.lesson.settings.padding);
+  for (const lesson::RecordStatement& option : a.lesson.options)
+    if (option.number >= 1 && option.number <= LESSON_OPTIONS) start.options[static_cast<std::size_t>(option.number - 1)] = option.text;
+  return start;
 }
 
 }  // namespace
@@ -103,7 +80,7 @@ void tryLesson(Author& a, int frame) {
   Pc& pc = a.pc;
   Pc tryPc{pc.config, pc.console, pc.keyboard, pc.clock, pc.speaker, pc.dos, pc.bios, starter, pc.serial, pc.random};
   try {
-    runFromRecord(tryPc, a, frameRecord(a.lesson, static_cast<std::size_t>(frame)));
+    runPresenterFrom(tryPc, tryStart(a, frameRecord(a.lesson, static_cast<std::size_t>(frame))));
   } catch (const TryEnded&) {
   } catch (const ProgramEnd&) {
   }

@@ -13,15 +13,14 @@
 #include "platform/dos/os_error.h"
 #include "platform/error.h"
 #include "platform/program_starter.h"
+#include "platform/ascii_case.h"
 
 namespace ks {
 namespace {
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 std::string upperCase(std::string_view text) {
   std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(), upper);
+  std::transform(result.begin(), result.end(), result.begin(), asciiUpper);
   return result;
 }
 
@@ -64,7 +63,7 @@ std::string patternPart(std::string_view part, std::size_t length, std::string_v
       break;
     }
     if (c != '?' && !isDosNameCharacter(c)) throw SystemError(ERR_BAD_FILE_NAME, std::string(whole));
-    result += upper(c);
+    result += asciiUpper(c);
   }
   result.resize(length, ' ');
   return result;
@@ -85,7 +84,7 @@ Pattern parsePattern(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (text.size() >= 2 && text[1] == ':') {
-    char letter = upper(text[0]);
+    char letter = asciiUpper(text[0]);
     if (letter < 'A' || letter > 'Z') throw SystemError(ERR_BAD_FILE_NAME, std::string(text));
     pattern.drive = letter;
     text.remove_prefix(2);
@@ -102,7 +101,7 @@ Pattern parsePattern(std::string_view text) {
 }  // namespace
 
 Dos::Dos(std::map<char, std::filesystem::path> drives, char currentDrive)
-    : drives_(std::move(drives)), currentDrive_(upper(currentDrive)) {}
+    : drives_(std::move(drives)), currentDrive_(asciiUpper(currentDrive)) {}
 
 std::filesystem::path Dos::driveFolder(char drive) const {
   char letter = drive == 0 ? currentDrive_ : drive;
@@ -217,9 +216,9 @@ CalendarDate Dos::fileDate(long long modified) {
 
 void Dos::setWriteProtected(char drive, bool on) {
   if (on) {
-    writeProtected_.insert(upper(drive));
+    writeProtected_.insert(asciiUpper(drive));
   } else {
-    writeProtected_.erase(upper(drive));
+    writeProtected_.erase(asciiUpper(drive));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/error.h"
+#include "platform/ascii_case.h"
 
 namespace ks {
 namespace {
@@ -23,13 +24,11 @@ std::string_view trimBlanks(std::string_view text) {
   return text;
 }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // A name or extension part: every character one DOS takes, then cut to its length.
 std::string namePart(std::string_view part, std::size_t length, std::string_view whole) {
   if (!std::all_of(part.begin(), part.end(), isDosNameCharacter)) badName(whole);
   std::string result(part.substr(0, length));
-  std::transform(result.begin(), result.end(), result.begin(), upper);
+  std::transform(result.begin(), result.end(), result.begin(), asciiUpper);
   return result;
 }
 
@@ -55,7 +54,7 @@ DosName parseDosName(std::string_view text) {
   std::string_view rest = trimBlanks(text);
   DosName result;
   if (rest.size() >= 2 && rest[1] == ':') {
-    char letter = upper(rest[0]);
+    char letter = asciiUpper(rest[0]);
     if (letter < 'A' || letter > 'Z') badName(text);
     result.drive = letter;
     rest.remove_prefix(2);

@@ -16,6 +16,7 @@
 
 #include "platform/dos/file_lock.h"
 #include "platform/dos/os_error.h"
+#include "platform/ascii_case.h"
 
 namespace ks {
 namespace {
@@ -25,11 +26,7 @@ constexpr int MOST_TRIES = 64;  // new names tried before a folder that keeps re
 constexpr std::size_t MOST_HOST_CHARACTERS = 32;
 
 std::string upperCase(std::string_view text) {
-  std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(), [](char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  });
-  return result;
+  return asciiUppered(text);
 }
 
 // This machine's name as it may stand in a file name: letters, digits and '-' only (never a dot,

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "presenter/frame_view.h"
+
 namespace ks {
 
 struct ContinuePrompt {
@@ -19,8 +21,6 @@ struct Presenter;
 // Every blank removed, A-Z folded to a-z, a leading "!" dropped (and remembered in
 // skipContinue).
 std::string normaliseTarget(Presenter& p, std::string_view target);
-// The same form, for a target that is only looked at.
-std::string targetForm(std::string_view target);
 
 // Waits for Enter on row 25 (or, on a text frame, a page key that moves the review) before the
 // frame cycle goes on.

@@ -66,9 +66,7 @@ void showNextFrame(Presenter& p) {
 
 void normaliseEntry(Presenter& p) {
   const FrameSlot& shown = p.shownSlot();
-  const NormalisationRules rules{shown.line(DELETE_LIST_LINE), shown.line(KEEP_BLANKS_LINE),
-                                 shown.line(KEEP_CASE_LINE), p.loader.caseFolding};
-  p.question.answerText = normaliseAnswer(p.entry.entryText, p.entry.lowerEntry, rules);
+  p.question.answerText = normaliseAnswer(p.entry.entryText, p.entry.lowerEntry, normalisationRulesOf(shown, p.loader.caseFolding));
 }
 
 void judge(Presenter& p) {

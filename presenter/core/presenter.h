@@ -2,6 +2,7 @@
 // KSPLAY, the presenter: runs one lesson frame by frame. Presenter is the program's whole state,
 // one struct for each of its subsystems; every routine of the presenter reads and sets it.
 #include "platform/pc.h"
+#include "presenter/presenter.h"
 #include "presenter/chain/chain_state.h"
 #include "presenter/core/answer_editor.h"
 #include "presenter/core/answer_entry.h"
@@ -67,9 +68,5 @@ struct Presenter {
   FrameSlot& shownSlot() { return loader.slot(loader.showSlot); }
   const FrameSlot& shownSlot() const { return loader.slot(loader.showSlot); }
 };
-
-// Runs the presenter on this PC: it ends by throwing ProgramEnd, or ProgramStarted when it
-// starts the front end on a PC that records starts.
-int runPresenter(Pc& pc);
 
 }  // namespace ks

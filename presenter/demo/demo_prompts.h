@@ -1,6 +1,7 @@
 #pragma once
 // The prompts of the demo control on the status row, and the key that answers them.
 #include <string_view>
+#include "platform/ascii_case.h"
 
 namespace ks {
 
@@ -11,7 +12,7 @@ enum MenuCode : int { MENU_OTHER = 0, MENU_ENTER = 13, MENU_ESC = 27 };
 struct MenuKey {
   char character = 0;
   int code = MENU_OTHER;
-  bool is(char upper) const { return character == upper || character == upper - 'A' + 'a'; }
+  bool is(char upper) const { return isLetter(character, upper); }
 };
 
 // Reads the keyboard itself, never the demo: what was typed ahead goes, and an extended key is

@@ -2,6 +2,8 @@
 // The Advanced line of a feedback block: a command for pictures, video or course chaining.
 #include <string_view>
 
+#include "presenter/frame_view.h"
+
 namespace ks {
 
 struct Presenter;
@@ -10,8 +12,5 @@ struct Presenter;
 // rest names a file or program without drive and extension. A command it does not know shows
 // its alert on row 24 and the block goes on.
 void runAdvancedLine(Presenter& p, std::string_view command);
-// The file on the lesson drive that an Advanced line (as the frame holds it) names: NAME.KSG,
-// NAME.KSV or the program NAME.EXE; empty for a line the presenter does not know.
-std::string advancedLineFile(std::string_view line);
 
 }  // namespace ks

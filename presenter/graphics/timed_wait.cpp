@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/dos/number_format.h"
+#include "platform/ascii_case.h"
 #include "platform/error.h"
 #include "presenter/core/presenter.h"
 #include "presenter/graphics/graphics.h"
@@ -30,7 +31,7 @@ long waitSeconds(std::string_view argument) {
   return static_cast<long>(std::clamp(value, double(-SECONDS_A_DAY), double(SECONDS_A_DAY)));
 }
 
-bool isKey(const std::string& key, char lower) { return key.size() == 1 && (key[0] == lower || key[0] == lower - 32); }
+bool isKey(const std::string& key, char lower) { return key.size() == 1 && asciiLower(key[0]) == lower; }
 
 // Paused: Space goes on without waiting the rest, R repeats, S skips, anything else beeps.
 WaitOutcome pause(Presenter& p) {

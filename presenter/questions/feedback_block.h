@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "lesson/lesson_format.h"
+#include "presenter/frame_view.h"
 
 namespace ks {
 
@@ -17,8 +18,6 @@ void runFeedbackBlock(Presenter& p);
 // a character from "A" to "z" is played while music is on; a tune that will not play shows the
 // music alert and the block goes on.
 void runMusicLine(Presenter& p, const std::string& line);
-enum class MusicLineKind { Beep, Tune, Nothing };
-MusicLineKind musicLineKind(std::string_view line);
 // The highlight list: frame lines shown again in the colours of their codes, and the colours the
 // answer is shown in.
 void runHighlightList(Presenter& p, std::string_view list);

@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "presenter/judge.h"
+#include "presenter/frame_view.h"
+
 namespace ks {
 
 struct Presenter;
@@ -21,16 +24,9 @@ void clearFeedbackArea(Presenter& p);
 void countHints(Presenter& p);
 // Matching frames: the items and their key letters, from lines 16 to 21.
 void prepareMatching(Presenter& p);
-// The key letters of the key lines 16 to 21 given: one for each line of the run that the first
-// empty or single-blank line ends.
-std::string matchingKeyOf(std::span<const std::string> keyLines);
-// The last letter an entry may use: line 103's first character, or, when it is missing or
-// comes before "a", the default for the number of items.
-char highestLetterOf(std::string_view line, int itemCount);
+// matchingKeyOf and highestLetterOf (presenter/judge.h) read the key and the highest letter.
 // Matching frames: the prompt on row 14 that names the item the next letter answers.
 void matchingItemPrompt(Presenter& p);
-// Its text for the item numbered, from line 23 (set: the frame ranks its items).
-std::string matchingPromptText(std::string_view rankingLine, int item);
 
 void judgeQuestion(Presenter& p);   // frame type 1
 void judgeTrueFalse(Presenter& p);  // frame type 2

@@ -2,11 +2,12 @@
 
 #include "presenter/core/presenter.h"
 #include "presenter/video/player_link.h"
+#include "platform/ascii_case.h"
 
 namespace ks {
 namespace {
 
-bool is(char letter, char upper) { return letter == upper || letter == upper - 'A' + 'a'; }
+bool is(char letter, char upper) { return isLetter(letter, upper); }
 
 void videoAlert(Presenter& p, std::string message) {
   p.status.statusRow = ADVANCED_ALERT_ROW;

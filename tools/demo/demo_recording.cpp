@@ -11,8 +11,8 @@
 #include "platform/backends/headless/headless_pc.h"
 #include "platform/backends/headless/key_script.h"
 #include "platform/program_end.h"
-#include "presenter/core/presenter.h"
-#include "presenter/demo/demo_state.h"
+#include "presenter/demo_file.h"
+#include "presenter/presenter.h"
 
 namespace ks::demo {
 namespace {

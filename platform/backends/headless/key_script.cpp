@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/keyboard.h"
+#include "platform/ascii_case.h"
 
 namespace ks {
 namespace {
@@ -29,8 +30,7 @@ constexpr std::array<NamedKey, 26> NAMED_KEYS = {{
 bool sameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
+    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
   }
   return true;
 }

@@ -12,6 +12,7 @@
 #include "instructor/author/frame_marks.h"
 #include "platform/keyboard.h"
 #include "presenter/frame_view.h"
+#include "presenter/judge.h"
 #include "screens/keys.h"
 #include "screens/number_input.h"
 #include "screens/screen_writing.h"

@@ -7,8 +7,6 @@
 
 namespace ks {
 
-constexpr int NO_SUMMARY_OPTION = 10;
-
 bool lessonHasSummary(const Presenter& p) { return !p.loader.option(NO_SUMMARY_OPTION).starts_with('x'); }
 
 void redrawSummary(Presenter& p) {

@@ -1,7 +1,8 @@
 #pragma once
 // The check the Preparer runs on every lesson it prepares (and kslesson check on the command
 // line): what in a lesson would not work as its author meant, read from the two files as the
-// presenter reads them. A finding never stops a preparation.
+// presenter reads them. A finding that is an error (the presenter would refuse the lesson, or
+// take a branch other than the one its author wrote) stops a preparation unless it is forced.
 //
 //   lesson::LessonPlan plan = lesson::parseSource(source);
 //   lesson::CompiledLesson compiled = lesson::buildLesson(plan);
@@ -28,13 +29,21 @@ enum class FindingKind {
   UnknownAdvanced,     // an Advanced line that names no command
   Unusable,            // the presenter stops at this record ("contains unusable information")
   CompilerWarning,     // what the compiler warned of
+  MisplacedLabel,      // a feedback block's label on a line other than its branch line
+  ReturnWithoutJump,   // a "return" the lesson can come to with no jump to go back to
 };
 
 struct LessonFinding {
   FindingKind kind;
   int sourceLine = 0;  // the source line of the record (0 when the lesson has no source)
   std::string text;    // one sentence, for the instructor
+  // The lesson would not run as its author meant it: the presenter stops in it, a branch finds
+  // no label, a label stands where no branch takes it, a return finds nothing to go back to.
+  bool error = false;
 };
+
+// Whether any of the findings is an error.
+bool anyError(std::span<const LessonFinding> findings);
 
 struct LessonToCheck {
   std::span<const std::uint8_t> lesson;  // NAME.CBT
@@ -55,5 +64,7 @@ std::vector<LessonFinding> checkLesson(const LessonToCheck& lesson, const Dos& d
 
 // "line 12: " and the text, or the text alone.
 std::string findingLine(const LessonFinding& finding);
+// "error" or "warning".
+std::string_view findingLevel(const LessonFinding& finding);
 
 }  // namespace ks

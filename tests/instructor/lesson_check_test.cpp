@@ -2,6 +2,7 @@
 // a lesson that is sound.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,10 @@ TEST_F(LessonCheck, FindsEachKindAtItsSourceLine) {
        {{FindingKind::MissingLabel, 6, "\"somewhereelse\""}}},
       {"typed-goto hint", "label a\nframe question\n 1|Q\n16|x\n97|Type GO TO LABEL Review.\n98|or goto a\neof\n",
        {{FindingKind::MissingLabel, 5, "goto \"review\""}}},
-      {"special targets need no label", "frame text\n 1|Hi\n25|!\ngen\nframe question\n 1|Q\n16|x\n27|end\n35|return\neof\n", {}},
+      {"special targets need no label",
+       "frame text\n 1|Hi\n25|!\ngen\nframe question\n 1|Q\n16|x\n27|end\n35|end\n41|help\n49|again\ngen\n"
+       "label again\nframe text\n 1|Look again\n25|return\neof\n",
+       {}},
       {"duplicate label", "label one\nframe text\n 1|A\ngen\nlabel One\nframe text\n 1|B\neof\n",
        {{FindingKind::DuplicateLabel, 5, "\"one\" is defined again"}}},
       {"unreachable after a branch", "label a\nframe text\n 1|A\n25|c\ngen\nframe text\n 1|B\ngen\nlabel c\nframe text\n 1|C\neof\n",
@@ -63,14 +67,47 @@ TEST_F(LessonCheck, FindsEachKindAtItsSourceLine) {
         {FindingKind::NoRightAnswer, 5, "line 16 nor line 19"},
         {FindingKind::NoRightAnswer, 8, "matching frame"}}},
       {"false is a key", "frame truefalse\n 1|T\n19|f\neof\n", {}},
-      {"line wider than the screen", "width 100\nframe text\n 1|" + std::string(85, 'x') + "\n 2|" + std::string(79, 'y') + "\neof\n",
-       {{FindingKind::LineTooLong, 3, "85 characters"}}},
+      {"line wider than the screen", "width 100\nframe text\n 1|" + std::string(80, 'x') + "\n 2|" + std::string(79, 'y') + "\neof\n",
+       {{FindingKind::LineTooLong, 3, "80 characters long; the screen row holds 79"}}},
+      // Up to 41 wide a lesson is shown at 40 columns, where a record's 39 characters just fit
+      // from column 2; from 42 on at 80 columns.
+      {"lines as wide as the 40-column row", "width 41\nframe text\n 1|" + std::string(39, 'x') + "\n24|" +
+       std::string(39, 'y') + "\neof\n", {}},
+      {"a 42-wide lesson is shown at 80 columns", "width 42\nframe text\n 1|" + std::string(40, 'x') + "\neof\n", {}},
       {"unknown Advanced line", "frame question\n 1|Q\n16|x\n26|X:THING\neof\n",
        {{FindingKind::UnknownAdvanced, 4, "\"X:THING\""}}},
       {"unusable header", "frame text\n 1|A\ngen\ngen\neof\n",
        {{FindingKind::Unusable, 4, "frame header was expected"}}},
       {"unusable label field", "label-field 127\nlabel-count 1\nframe text\n 1|A\neof\n",
        {{FindingKind::Unusable, 0, "label field is 127 characters wide"}}},
+      {"the label on the finish line of a wrong-answer block, and the return frame it falls into",
+       "frame matching\n 1|M\n16|a\n22|1\n27|ending\n46|q1\n50|ending\ngen\n"
+       "label back\nframe text\n 1|Back\n25|return\ngen\nlabel ending\nframe text\n 1|End\neof\n",
+       {{FindingKind::MisplacedLabel, 7, "Line 50 is the finish line of the wrong-answer block (lines 46-53)"},
+        {FindingKind::ReturnWithoutJump, 12, "in order from the matching frame at line 1"}}},
+      {"labels on the other lines of a block",
+       "label b\nframe question\n 1|Q\n16|x\n24|b\n25|B\n26|b\n27|end\n28|b\n35|end\ngen\nframe text\n 1|B\n26|b\neof\n",
+       {{FindingKind::MisplacedLabel, 5, "highlight line of the right-answer block"},
+        {FindingKind::MisplacedLabel, 6, "music line"},
+        {FindingKind::MisplacedLabel, 7, "Advanced line"},
+        {FindingKind::MisplacedLabel, 9, "finish line"},
+        {FindingKind::MisplacedLabel, 14, "a text frame's branch line is 25"}}},
+      {"a return with no jump before it", "frame text\n 1|A\n25|return\ngen\nframe text\n 1|B\neof\n",
+       {{FindingKind::ReturnWithoutJump, 3, "text frame goes back"}}},
+      {"a return that only jumps reach, the question's every way on leading elsewhere",
+       "label q\nframe question\n 1|Q\n16|x\n27|end\n35|end\n54|y\n62|help\ngen\n"
+       "label help\nframe text\n 1|Help\n25|!return\neof\n",
+       {}},
+      {"a return the final block falls into",
+       "frame question\n 1|Q\n16|x\n27|end\n41|y\n49|help\ngen\nlabel help\nframe text\n 1|Help\n25|return\neof\n",
+       {{FindingKind::ReturnWithoutJump, 11, "question frame at line 1"}}},
+      {"a branch its block's finish line keeps from being taken",
+       "frame truefalse\n 1|T\n16|t\n27|help\n28|x\n49|end\ngen\nlabel help\nframe text\n 1|Help\n25|return\neof\n",
+       {{FindingKind::ReturnWithoutJump, 11, "true/false frame at line 1"}}},
+      {"a return after a return",
+       "frame question\n 1|Q\n16|x\n27|end\n35|end\n41|y\n49|help\ngen\n"
+       "label help\nframe text\n 1|Help\n25|back\ngen\nlabel back\nframe text\n 1|Back\n25|return\neof\n",
+       {}},
       {"a label behind end", "label end\nframe text\n 1|A\n25|later\ngen\nlabel later\nframe text\n 1|B\neof\n",
        {{FindingKind::MissingLabel, 4, "after the label \"end\""}}},
   };
@@ -84,6 +121,23 @@ TEST_F(LessonCheck, FindsEachKindAtItsSourceLine) {
       EXPECT_NE(findings[i].text.find(c.findings[i].words), std::string::npos) << c.what << "\n" << all;
     }
   }
+}
+
+// The sample course as it is shipped: the check finds no error in it, and would have found the
+// label of the matching frame's wrong answer one line too low.
+TEST_F(LessonCheck, TheSampleCourseHasNoErrors) {
+  for (const char* name : {"nightsky", "themoon"}) {
+    const std::string source = test::readFile(std::filesystem::path(KS_SOURCE_DIR) / "courses" / (std::string(name) + ".lesson"));
+    for (const LessonFinding& finding : check(source)) EXPECT_FALSE(finding.error) << name << ": " << findingLine(finding);
+  }
+  std::string moved = test::readFile(std::filesystem::path(KS_SOURCE_DIR) / "courses" / "nightsky.lesson");
+  const std::size_t branch = moved.find("\n 49|ending\n");
+  ASSERT_NE(branch, std::string::npos);
+  moved.replace(branch, 4, "\n 50");
+  std::string errors;
+  for (const LessonFinding& finding : check(moved))
+    if (finding.error) errors += findingLine(finding).substr(0, 40) + "\n";
+  EXPECT_EQ(errors, "line 109: Line 50 is the finish line of \nline 127: The text frame goes back with \n");
 }
 
 TEST_F(LessonCheck, FilesTheLessonNamesMustBeOnTheCourseDrive) {

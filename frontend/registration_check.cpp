@@ -16,6 +16,8 @@ namespace {
 // The lesson's first field, or nothing when the lesson file cannot be opened or read.
 std::optional<std::string> firstField(const Dos& dos, const std::string& lessonPath) {
   try {
+    // A lesson whose replacement was stopped half way is finished before it is read.
+    dos.finishPair(lessonPath);
     FieldReader lesson = dos.openInput(lessonPath);
     return lesson.readString();
   } catch (const SystemError&) {

@@ -48,6 +48,18 @@ std::string markBytes(const RecordStatement& record) {
   }
 }
 
+// Runs a step of the build; with mistakes, a SourceError it raises is noted there and the build
+// goes on, so that one run finds every mistake of a source.
+template <typename Step>
+void noting(std::vector<SourceError>* mistakes, Step step) {
+  if (!mistakes) return step();
+  try {
+    step();
+  } catch (const SourceError& error) {
+    mistakes->push_back(error);
+  }
+}
+
 bool isNumbered(const RecordStatement& record) {
   return record.form == RecordForm::Line || record.numbered;
 }
@@ -61,7 +73,7 @@ std::string labelField(const LabelStatement& label, const LessonSettings& settin
   return fieldBytes(label.text, true, length, settings) + tagBytes(static_cast<std::int16_t>(label.record));
 }
 
-std::vector<std::uint8_t> buildIndex(const LessonPlan& plan) {
+std::vector<std::uint8_t> buildIndex(const LessonPlan& plan, std::vector<SourceError>* mistakes) {
   const LessonSettings& settings = plan.settings;
   auto padding = static_cast<char>(settings.padding);
   std::string index(INDEX_RECORD_LENGTH, padding);
@@ -79,7 +91,7 @@ std::vector<std::uint8_t> buildIndex(const LessonPlan& plan) {
     const auto perRecord = static_cast<std::size_t>(labelEntriesPerRecord(length));
     for (std::size_t k = 0; k < plan.labels.size(); ++k) {
       if (k % perRecord == 0) index.append(INDEX_RECORD_LENGTH, padding);
-      index.replace(labelEntryAt(k, length), labelEntryLength(length), labelField(plan.labels[k], settings));
+      noting(mistakes, [&] { index.replace(labelEntryAt(k, length), labelEntryLength(length), labelField(plan.labels[k], settings)); });
     }
   }
 
@@ -102,7 +114,7 @@ std::string shownByte(std::uint8_t c) {
 // The presenter ends every text of a frame at the first terminator, so one inside a text cuts
 // the line short: a mistake in "N|" text, a warning in "N||" text (written without terminator on
 // purpose). Options are not cut, so texts inside an option block may hold it.
-void checkTerminators(const LessonPlan& plan, std::vector<std::string>& warnings) {
+void checkTerminators(const LessonPlan& plan, std::vector<std::string>& warnings, std::vector<SourceError>* mistakes) {
   const auto terminator = static_cast<char>(plan.settings.terminator);
   const std::string shown = shownByte(plan.settings.terminator);
   bool inOptions = false;
@@ -116,9 +128,12 @@ void checkTerminators(const LessonPlan& plan, std::vector<std::string>& warnings
     }
     if (inOptions || record.text.find(terminator) == std::string::npos) continue;
     if (record.terminated) {
-      throw SourceError(record.sourceLine, "the text holds the terminator " + shown +
-                                               ": the presenter would cut the line there (choose another "
-                                               "terminator, or write N|| for a record without one)");
+      noting(mistakes, [&] {
+        throw SourceError(record.sourceLine, "the text holds the terminator " + shown +
+                                                 ": the presenter would cut the line there (choose another "
+                                                 "terminator, or write N|| for a record without one)");
+      });
+      continue;
     }
     warnings.push_back("line " + std::to_string(record.sourceLine) + ": the text holds the terminator " + shown +
                        ": the presenter cuts the line there");
@@ -130,7 +145,7 @@ void checkTerminators(const LessonPlan& plan, std::vector<std::string>& warnings
   }
 }
 
-std::vector<std::string> buildWarnings(const LessonPlan& plan) {
+std::vector<std::string> buildWarnings(const LessonPlan& plan, std::vector<SourceError>* mistakes) {
   std::vector<std::string> warnings;
   const auto& records = plan.records;
   bool hasEnd = std::any_of(records.begin(), records.end(),
@@ -142,7 +157,7 @@ std::vector<std::string> buildWarnings(const LessonPlan& plan) {
                          ": register is not the first record; the front end only reads record 1");
     }
   }
-  checkTerminators(plan, warnings);
+  checkTerminators(plan, warnings, mistakes);
   return warnings;
 }
 
@@ -175,20 +190,33 @@ std::string recordBytes(const RecordStatement& record, const LessonSettings& set
   return bytes;
 }
 
-CompiledLesson buildLesson(const LessonPlan& plan) {
+namespace {
+
+CompiledLesson build(const LessonPlan& plan, std::vector<SourceError>* mistakes) {
   CompiledLesson compiled;
   std::string lesson;
-  for (const auto& record : plan.records) lesson += recordBytes(record, plan.settings);
+  for (const auto& record : plan.records) noting(mistakes, [&] { lesson += recordBytes(record, plan.settings); });
   if (plan.settings.lessonSize) lesson.resize(*plan.settings.lessonSize, '\0');
   compiled.lesson.assign(lesson.begin(), lesson.end());
-  compiled.index = buildIndex(plan);
-  compiled.warnings = buildWarnings(plan);
+  noting(mistakes, [&] { compiled.index = buildIndex(plan, mistakes); });
+  compiled.warnings = buildWarnings(plan, mistakes);
   compiled.frames = static_cast<int>(std::ranges::count(plan.records, RecordForm::FrameHeader, &RecordStatement::form));
   compiled.labels = static_cast<int>(plan.labels.size());
   compiled.recordFileName = recordFileNameOf(plan);
   return compiled;
 }
 
+}  // namespace
+
+CompiledLesson buildLesson(const LessonPlan& plan) { return build(plan, nullptr); }
+
 CompiledLesson compile(std::string_view source) { return buildLesson(parseSource(source)); }
+
+std::vector<SourceError> sourceMistakes(std::string_view source) {
+  std::vector<SourceError> mistakes;
+  build(parseSource(source, &mistakes), &mistakes);
+  std::stable_sort(mistakes.begin(), mistakes.end(), [](const SourceError& a, const SourceError& b) { return a.line() < b.line(); });
+  return mistakes;
+}
 
 }  // namespace ks::lesson

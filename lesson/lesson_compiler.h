@@ -79,6 +79,10 @@ void checkLessonFolder(const std::filesystem::path& lessonPath);
 // Compiles source text (UTF-8; characters of code page 437 become its bytes). Raises SourceError.
 CompiledLesson compile(std::string_view source);
 
+// Every mistake of a source, in line order: empty when the source compiles. A line that is not
+// source is passed over and the rest read on, so one run finds them all.
+std::vector<SourceError> sourceMistakes(std::string_view source);
+
 // Source that compiles back to exactly these two files, whatever they hold.
 std::string dump(std::span<const std::uint8_t> lesson, std::span<const std::uint8_t> index);
 
@@ -91,7 +95,8 @@ CompiledLesson compileToDrive(std::string_view source, const std::filesystem::pa
 
 // Writes the two files of a compiled lesson under the names of lessonFileNames: the lesson
 // and the index beside it, both in upper case; another spelling of either name in the folder
-// is replaced by it. Each file is replaced whole or not at all. Raises LessonNameError and
+// is replaced by it. The two are replaced as a pair (PairReplacement): whoever opens the lesson
+// next finds the old pair or the new one, wherever the writer stopped. Raises LessonNameError and
 // LessonFileError (a missing folder, a file that cannot be written).
 LessonFileNames writeLessonFiles(const CompiledLesson& compiled, const std::filesystem::path& lessonPath);
 

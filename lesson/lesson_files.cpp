@@ -1,10 +1,11 @@
 // Puts compiled lessons on disk: a lesson and its index under DOS names the chooser can list,
-// each replaced whole or not at all.
+// replaced as a pair.
 #include <algorithm>
 #include <cctype>
 #include <system_error>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/pair_replacement.h"
 #include "lesson/lesson_compiler.h"
 #include "lesson/source_text.h"
 
@@ -46,15 +47,6 @@ void checkLength(std::string_view part, std::size_t most, std::string_view what,
   refuse(whole, "the " + std::string(what) + " " + quotedForMessage(part) + " has " + std::to_string(part.size()) +
                     " characters, DOS takes " + std::to_string(most) +
                     ", so the lesson chooser would not list it (DOS would cut it to " + cut + ")");
-}
-
-// A new file of this writer's own beside the target, renamed over it once it is complete.
-void replaceFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  try {
-    FileReplacement::replaceWhole(path, bytes);
-  } catch (const SystemError& error) {
-    throw LessonFileError("cannot write " + path.string() + ": " + error.what());
-  }
 }
 
 // The other spellings of a name in the folder (DOS names are found whatever their case), which a
@@ -123,8 +115,12 @@ void checkLessonFolder(const std::filesystem::path& lessonPath) {
 LessonFileNames writeLessonFiles(const CompiledLesson& compiled, const std::filesystem::path& lessonPath) {
   LessonFileNames names = lessonFileNames(lessonPath);
   checkLessonFolder(lessonPath);
-  replaceFile(names.lesson, compiled.lesson);
-  replaceFile(names.index, compiled.index);
+  try {
+    PairReplacement::replace(names.lesson, compiled.lesson, names.index, compiled.index);
+  } catch (const SystemError& error) {
+    throw LessonFileError("cannot write " + names.lesson.string() + " and " + names.index.filename().string() + ": " +
+                          error.what());
+  }
   removeOtherSpellings(names.lesson);
   removeOtherSpellings(names.index);
   return names;

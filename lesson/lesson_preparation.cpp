@@ -32,9 +32,31 @@ std::optional<long long> timeIfThere(const Dos& dos, const std::string& name) {
   }
 }
 
-// What the source makes, or its mistake.
+// A compiler warning as a finding at its line ("line 12: ..." in front of its text).
+LessonFinding warningFinding(const std::string& warning) {
+  constexpr std::string_view LINE = "line ";
+  const std::size_t colon = warning.find(": ");
+  if (warning.starts_with(LINE) && colon != std::string::npos) {
+    const std::string number = warning.substr(LINE.size(), colon - LINE.size());
+    if (!number.empty() && number.size() < 9 && number.find_first_not_of("0123456789") == std::string::npos)
+      return {FindingKind::CompilerWarning, std::stoi(number), warning.substr(colon + 2)};
+  }
+  return {FindingKind::CompilerWarning, 0, warning};
+}
+
+std::string counted(std::size_t count, std::string_view thing) {
+  return std::to_string(count) + " " + std::string(thing) + (count == 1 ? "" : "s");
+}
+
+// What the source makes, or its mistakes.
 PreparedLesson compiledAndChecked(std::string_view source, std::string_view lessonName, const Dos& dos, char drive) {
   PreparedLesson result;
+  result.mistakes = lesson::sourceMistakes(source);
+  if (!result.mistakes.empty()) {
+    result.sourceError = result.mistakes.front().what();
+    result.errorLine = result.mistakes.front().line();
+    return result;
+  }
   try {
     const lesson::LessonPlan plan = lesson::parseSource(source);
     result.compiled = lesson::buildLesson(plan);
@@ -46,8 +68,9 @@ PreparedLesson compiledAndChecked(std::string_view source, std::string_view less
     result.errorLine = error.line();
     return result;
   }
-  for (const std::string& warning : result.compiled.warnings)
-    result.findings.push_back({FindingKind::CompilerWarning, 0, warning});
+  for (const std::string& warning : result.compiled.warnings) result.findings.push_back(warningFinding(warning));
+  std::stable_sort(result.findings.begin(), result.findings.end(),
+                   [](const LessonFinding& a, const LessonFinding& b) { return a.sourceLine < b.sourceLine; });
   return result;
 }
 
@@ -85,6 +108,7 @@ std::vector<LessonSource> listLessonSources(const Dos& dos, char sourceDrive, ch
     const std::string sourceText = textOf(*text);
     try {
       const lesson::CompiledLesson made = lesson::compile(sourceText);
+      dos.finishPair(lessonFile);
       const auto lesson = readIfThere(dos, lessonFile);
       const auto index = readIfThere(dos, onDrive(courseDrive, source.lessonName + ".NDX"));
       if (!lesson) source.state = SourceState::New;
@@ -104,25 +128,52 @@ PreparedLesson checkSource(std::string_view source, std::string_view lessonName,
   return compiledAndChecked(source, lessonName, dos, courseDrive);
 }
 
-PreparedLesson prepareSource(std::string_view source, std::string_view lessonName, const Dos& dos, char courseDrive) {
+PreparedLesson prepareSource(std::string_view source, std::string_view lessonName, const Dos& dos, char courseDrive,
+                             bool force) {
   PreparedLesson result = compiledAndChecked(source, lessonName, dos, courseDrive);
   if (result.sourceError) return result;
+  if (anyError(result.findings) && !force) {
+    result.refused = true;
+    return result;
+  }
   const std::string name(lessonName);
-  // Both new files are whole before either takes its name; the index first, since a lesson is
-  // looked for by its .CBT, which is whole either way. A failure keeps the old lesson.
-  FileReplacement index = dos.replacement(onDrive(courseDrive, name + ".NDX"));
-  index.write(result.compiled.index);
-  FileReplacement lesson = dos.replacement(onDrive(courseDrive, name + ".CBT"));
-  lesson.write(result.compiled.lesson);
-  index.commit();
-  lesson.commit();
+  dos.replacePair(onDrive(courseDrive, name + ".CBT"), result.compiled.lesson, onDrive(courseDrive, name + ".NDX"),
+                  result.compiled.index);
   result.written = true;
   return result;
 }
 
-PreparedLesson prepareLessonSource(const Dos& dos, char sourceDrive, const LessonSource& source, char courseDrive) {
+PreparedLesson prepareLessonSource(const Dos& dos, char sourceDrive, const LessonSource& source, char courseDrive,
+                                   bool force) {
   const std::string text = textOf(dos.readBytes(onDrive(sourceDrive, source.sourceFile)));
-  return prepareSource(text, source.lessonName, dos, courseDrive);
+  return prepareSource(text, source.lessonName, dos, courseDrive, force);
+}
+
+std::vector<std::string> preparationReport(const PreparedLesson& done, const std::string& lessonFile) {
+  std::vector<std::string> lines;
+  if (done.mistakes.size() > 1) {
+    lines.push_back("not prepared, " + counted(done.mistakes.size(), "mistake") + " in the source; " + lessonFile +
+                    " is as it was:");
+    for (const lesson::SourceError& mistake : done.mistakes) lines.push_back("  " + std::string(mistake.what()));
+    return lines;
+  }
+  if (done.sourceError) return {"not prepared, " + *done.sourceError};
+  const std::size_t errors = static_cast<std::size_t>(
+      std::count_if(done.findings.begin(), done.findings.end(), [](const LessonFinding& f) { return f.error; }));
+  const std::size_t count = done.findings.size();
+  if (done.refused) {
+    lines.push_back("not prepared, the check found " + counted(errors, "error") +
+                    (count > errors ? " and " + counted(count - errors, "warning") : std::string()) + "; " + lessonFile +
+                    " is as it was:");
+  } else {
+    lines.push_back("prepared as " + lessonFile + ", " + std::to_string(done.compiled.frames) + " frames, " +
+                    (count == 0 ? "nothing found." : counted(count, "finding") + ":"));
+  }
+  for (const LessonFinding& finding : done.findings) {
+    const std::string where = finding.sourceLine != 0 ? "line " + std::to_string(finding.sourceLine) + ": " : "";
+    lines.push_back("  " + where + (finding.error ? "error: " : "") + finding.text);
+  }
+  return lines;
 }
 
 }  // namespace ks

@@ -52,17 +52,28 @@ struct PreparedLesson {
   bool written = false;                   // NAME.CBT and NAME.NDX are the new lesson
   std::optional<std::string> sourceError; // "line 12: ...": the preparation stopped, nothing written
   int errorLine = 0;
+  std::vector<lesson::SourceError> mistakes;  // every mistake of the source, sourceError the first
+  // The check found errors, so nothing was written (a forced preparation writes all the same).
+  bool refused = false;
   lesson::CompiledLesson compiled;
-  std::vector<LessonFinding> findings;    // the check's, then the compiler's warnings
+  std::vector<LessonFinding> findings;    // the check's and the compiler's warnings, in line order
 };
 
-// Compiles and checks the source and writes the lesson NAME on the course drive: the two new
-// files beside the old ones first (Dos::replacement), then each renamed over its old file,
-// so that the old lesson stays whole until the new one is. Raises SystemError when a file
-// cannot be written (70 write-protected, 61 disk full ...); the old lesson is then kept.
-PreparedLesson prepareSource(std::string_view source, std::string_view lessonName, const Dos& dos, char courseDrive);
+// Compiles and checks the source and writes the lesson NAME on the course drive, the lesson and
+// its index replaced as a pair (Dos::replacePair): whoever opens the lesson next finds the old
+// pair or the new one, whenever the writer stopped. An error among the findings keeps the old
+// lesson unless force is given. Raises SystemError when a file cannot be written (70
+// write-protected, 61 disk full ...); the old lesson is then kept.
+PreparedLesson prepareSource(std::string_view source, std::string_view lessonName, const Dos& dos, char courseDrive,
+                             bool force = false);
 // The same for a source file of a drive. Raises SystemError when the source cannot be read too.
-PreparedLesson prepareLessonSource(const Dos& dos, char sourceDrive, const LessonSource& source, char courseDrive);
+PreparedLesson prepareLessonSource(const Dos& dos, char sourceDrive, const LessonSource& source, char courseDrive,
+                                   bool force = false);
+
+// What a preparation came to, as the Preparer and the Author show it: a first line ("prepared as
+// B:NAME.CBT, 3 frames, 2 findings:", "not prepared, ...") and then each mistake or finding, in
+// line order, indented.
+std::vector<std::string> preparationReport(const PreparedLesson& done, const std::string& lessonFile);
 
 // Compiles and checks without writing anything: the findings for a lesson that would be NAME
 // on the course drive.

@@ -65,6 +65,7 @@ ReadSource readSource(const Author& a, const std::string& name) {
   const Dos& dos = a.pc.dos;
   const std::string source = driveName(a, name, SOURCE_EXTENSION);
   if (dos.exists(source)) return {bytesText(dos.readBytes(source)), std::nullopt};
+  dos.finishPair(driveName(a, name, LESSON_EXTENSION));
   const std::vector<std::uint8_t> lessonBytes = dos.readBytes(driveName(a, name, LESSON_EXTENSION));
   const std::string indexName = driveName(a, name, ".NDX");
   if (!dos.exists(indexName))
@@ -399,16 +400,9 @@ void prepareLesson(Author& a) {
   PreparedLesson done;
   if (!withRetry(a, "prepare " + lessonFile, true, [&] { done = prepareSource(source, a.lessonName, a.pc.dos, a.courseDrive); }))
     return;
-  std::vector<std::string> lines;
-  if (done.sourceError) {
-    lines.push_back("Not prepared: " + *done.sourceError);
-    lines.push_back(lessonFile + " is as it was.");
-  } else {
-    const std::size_t count = done.findings.size();
-    lines.push_back("Prepared as " + lessonFile + ", " + std::to_string(done.compiled.frames) + " frames, " +
-                    (count == 0 ? "nothing found." : std::to_string(count) + (count == 1 ? " finding:" : " findings:")));
-    for (const LessonFinding& finding : done.findings) lines.push_back("  " + findingLine(finding));
-  }
+  std::vector<std::string> lines = preparationReport(done, lessonFile);
+  lines.front()[0] = static_cast<char>(lines.front()[0] - 'a' + 'A');
+  if (done.sourceError && done.mistakes.size() == 1) lines.push_back(lessonFile + " is as it was.");
   pagedText(a, "Preparation", lines);
 }
 

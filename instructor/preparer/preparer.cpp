@@ -72,22 +72,23 @@ void drawSources(Preparer& p) {
   const auto pointed = static_cast<std::size_t>(p.pointer);
   if (pointed < p.sources.size() && p.sources[pointed].state == SourceState::Faulty)
     writeAt(p, 23, 1, fitted(p.sources[pointed].fault, static_cast<std::size_t>(screenColumns(p) - 1)));
-  constexpr std::array<std::string_view, 4> WIDE = {"Prepare", "All", "Drives", "Quit"};
-  constexpr std::array<std::string_view, 4> NARROW = {"Prep", "All", "Drv", "Quit"};
+  constexpr std::array<std::string_view, 5> WIDE = {"Prepare", "All", "Drives", "Anyway", "Quit"};
+  constexpr std::array<std::string_view, 5> NARROW = {"Prep", "All", "Drv", "Any", "Quit"};
   const auto& labels = wide(p) ? WIDE : NARROW;
   p.prompt.fkeyLabels[0] = labels[0];
   p.prompt.fkeyLabels[1] = labels[1];
   p.prompt.fkeyLabels[2] = labels[2];
-  p.prompt.fkeyLabels[9] = labels[3];
+  p.prompt.fkeyLabels[3] = labels[3];
+  p.prompt.fkeyLabels[9] = labels[4];
   functionKeyLine(p, LabelSpacing::Packed);
 }
 
-void prepareAndShow(Preparer& p, const std::vector<std::size_t>& which) {
+void prepareAndShow(Preparer& p, const std::vector<std::size_t>& which, bool force = false) {
   if (which.empty()) {
     beep(p);
     return;
   }
-  const std::vector<std::string> lines = prepareSources(p, which);
+  const std::vector<std::string> lines = prepareSources(p, which, force);
   pagedText(p, "Preparation", lines);
   p.chosen.clear();
   loadSources(p);
@@ -125,13 +126,14 @@ void sourcesScreen(Preparer& p) {
     else if (p.prompt.fkey == 1) prepareAndShow(p, chosenSources(p));
     else if (p.prompt.fkey == 2) prepareAndShow(p, allSources(p));
     else if (p.prompt.fkey == 3 || isLeavingKey(p)) return;
+    else if (p.prompt.fkey == 4) prepareAndShow(p, chosenSources(p), true);
     else beep(p);
   }
 }
 
 }  // namespace
 
-std::vector<std::string> prepareSources(Preparer& p, const std::vector<std::size_t>& which) {
+std::vector<std::string> prepareSources(Preparer& p, const std::vector<std::size_t>& which, bool force) {
   std::vector<std::string> lines;
   for (const std::size_t i : which) {
     const LessonSource& source = p.sources.at(i);
@@ -140,16 +142,14 @@ std::vector<std::string> prepareSources(Preparer& p, const std::vector<std::size
     writeAt(p, 5, p.settings.messageColumn, "Preparing " + source.sourceFile + " ...");
     PreparedLesson done;
     const bool tried = withRetry(p, "prepare " + lessonName, true,
-                                 [&] { done = prepareLessonSource(p.pc.dos, p.sourceDrive, source, p.courseDrive); });
+                                 [&] { done = prepareLessonSource(p.pc.dos, p.sourceDrive, source, p.courseDrive, force); });
     if (!tried) {
       lines.push_back(source.sourceFile + ": not prepared; " + lessonName + " is as it was.");
-    } else if (done.sourceError) {
-      lines.push_back(source.sourceFile + ": not prepared, " + *done.sourceError);
     } else {
-      const std::size_t count = done.findings.size();
-      lines.push_back(source.sourceFile + ": prepared as " + lessonName + ", " + std::to_string(done.compiled.frames) +
-                      " frames, " + (count == 0 ? "nothing found." : std::to_string(count) + (count == 1 ? " finding:" : " findings:")));
-      for (const LessonFinding& finding : done.findings) lines.push_back("  " + findingLine(finding));
+      std::vector<std::string> report = preparationReport(done, lessonName);
+      report.front() = source.sourceFile + ": " + report.front();
+      lines.insert(lines.end(), report.begin(), report.end());
+      if (done.refused) lines.push_back("  F4 prepares the source all the same.");
     }
     lines.push_back("");
   }

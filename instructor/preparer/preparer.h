@@ -24,7 +24,8 @@ struct Preparer : Screens {
 int runPreparer(Pc& pc);
 
 // Prepares each source in turn (under the retry prompts) and returns the lines of the findings
-// screen: for each lesson whether it was prepared, its source error or its findings.
-std::vector<std::string> prepareSources(Preparer& preparer, const std::vector<std::size_t>& which);
+// screen: for each lesson whether it was prepared, its source's mistakes or its findings. An
+// error of the check keeps the old lesson unless force is given (F4 on the sources screen).
+std::vector<std::string> prepareSources(Preparer& preparer, const std::vector<std::size_t>& which, bool force = false);
 
 }  // namespace ks

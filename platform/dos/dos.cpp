@@ -1,4 +1,5 @@
 #include "platform/dos/dos.h"
+#include "platform/dos/pair_replacement.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -178,6 +179,20 @@ FileReplacement Dos::replacement(std::string_view dosName) const {
   std::filesystem::path path = resolve(dosName);
   checkWritable(parseDosName(dosName));
   return FileReplacement(path);
+}
+
+void Dos::replacePair(std::string_view first, std::span<const std::uint8_t> firstBytes, std::string_view second,
+                      std::span<const std::uint8_t> secondBytes) const {
+  const std::filesystem::path firstPath = resolve(first);
+  const std::filesystem::path secondPath = resolve(second);
+  checkWritable(parseDosName(first));
+  checkWritable(parseDosName(second));
+  PairReplacement::replace(firstPath, firstBytes, secondPath, secondBytes);
+}
+
+void Dos::finishPair(std::string_view first) const {
+  if (isWriteProtected(parseDosName(first))) return;
+  PairReplacement::finish(resolve(first));
 }
 
 void Dos::rename(std::string_view from, std::string_view to) const {

@@ -221,6 +221,15 @@ class Dos {
   // The new file of a replacement, for a caller that renames several files only once all are
   // written. Raises 70 behind a write-protect tab, 71, 64, and what creating the file raises.
   FileReplacement replacement(std::string_view dosName) const;
+  // Two files of one drive that are only of use together (a lesson and its index) replaced as a
+  // pair (PairReplacement): whoever opens them next finds both old or both new. Raises as
+  // writeBytes does.
+  void replacePair(std::string_view first, std::span<const std::uint8_t> firstBytes, std::string_view second,
+                   std::span<const std::uint8_t> secondBytes) const;
+  // Finishes a replacement of the pair whose first file this is that a writer stopped half way
+  // left (PairReplacement::finish), before the pair is read. A write-protected diskette is left as
+  // it is. Raises 64 and 71 as resolve does, and what renaming raises.
+  void finishPair(std::string_view first) const;
   // NAME from AS to, both on the same drive; a file already called to is replaced in the same
   // step, so there is never a moment without one of the two. Raises 53 for a missing from, 70,
   // 71, 64, and 64 too when the drives differ.

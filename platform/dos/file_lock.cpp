@@ -1,6 +1,7 @@
 #include "platform/dos/file_lock.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -40,6 +41,32 @@ void unlock(int fd, off_t start, off_t length) {
   if (::fcntl(fd, F_OFD_SETLK, &request) == 0 || errno != EINVAL) return;
 #endif
   ::fcntl(fd, F_SETLK, &request);
+}
+
+void waitForLock(int fd, short type, const std::filesystem::path& path) {
+  struct flock request {};
+  request.l_type = type;
+  request.l_whence = SEEK_SET;
+  for (;;) {
+    int result = -1;
+#ifdef F_OFD_SETLKW
+    request.l_pid = 0;
+    result = ::fcntl(fd, F_OFD_SETLKW, &request);
+    if (result != 0 && errno == EINVAL) result = ::fcntl(fd, F_SETLKW, &request);
+#else
+    result = ::fcntl(fd, F_SETLKW, &request);
+#endif
+    if (result == 0) return;
+    if (errno == EINTR) continue;
+    raiseOsError(errno == EBADF && type == F_WRLCK ? EROFS : errno, type == F_WRLCK, path);
+  }
+}
+
+bool stillNamed(int fd, const std::filesystem::path& path) {
+  struct stat open {};
+  struct stat named {};
+  return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+         open.st_ino == named.st_ino;
 }
 
 }  // namespace ks

@@ -14,5 +14,10 @@ namespace ks {
 // someone else holds it; raises for any other error.
 bool tryLock(int fd, short type, off_t start, off_t length, const std::filesystem::path& path);
 void unlock(int fd, off_t start, off_t length);
+// The lock of the whole file, waited for while someone else holds it; raises for any error.
+void waitForLock(int fd, short type, const std::filesystem::path& path);
+// The name still names the file open here: nobody has taken it away or renamed another file to
+// it meanwhile.
+bool stillNamed(int fd, const std::filesystem::path& path);
 
 }  // namespace ks

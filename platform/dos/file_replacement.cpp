@@ -42,15 +42,6 @@ std::string hostMark() {
   return mark;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// The name still names the file open here: nobody has taken it away or renamed it meanwhile.
-bool stillNamed(int fd, const std::filesystem::path& path) {
-  struct stat open {};
-  struct stat named {};
-  return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(open, named);
-}
-
 // The permission bits the new file must keep: the old file's, so the umask does not narrow what
 // it allowed; none for a target not there yet (the usual bits, narrowed by the umask).
 std::optional<mode_t> oldMode(const std::filesystem::path& target) {
@@ -157,6 +148,15 @@ void FileReplacement::write(std::span<const std::uint8_t> bytes) {
     abandon();
     raiseOsError(error, true, target_);
   }
+}
+
+void FileReplacement::renameKeepingOnFailure() {
+  if (fd_ < 0) raiseOsError(EBADF, true, target_);
+  const bool renamed = std::rename(newFile_.c_str(), target_.c_str()) == 0;
+  const int error = errno;
+  ::close(fd_);
+  fd_ = -1;
+  if (!renamed) raiseOsError(error, true, target_);
 }
 
 void FileReplacement::commit(bool durable) {

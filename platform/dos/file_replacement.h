@@ -39,6 +39,10 @@ class FileReplacement {
   // on the disk before this returns (a file that may be lost in a power cut, as the BIOS data
   // area is, skips that). Raises as write does; the old file stays then.
   void commit(bool durable = true);
+  // As commit without durable, for a writer that renames several new files in turn and has
+  // written down where they are: a rename that fails leaves the new file on the disk under its
+  // own name (no longer held) for whoever finishes the work, instead of taking it away.
+  void renameKeepingOnFailure();
   void abandon();  // the new file goes; the old one stays
 
   // The whole of it in one call: a new file holding bytes, committed over target.

@@ -43,6 +43,16 @@ void checkLessonFile(Presenter& p) {
   checkFileUnder(p, ErrorHandler::LessonCheck, Location::LessonCheck, &LessonNames::lessonFileName);
 }
 
+void finishLessonReplacement(Presenter& p) {
+  // A lesson and index that a preparation stopped between its renames left are made a pair
+  // again; where that cannot be done (a diskette that cannot be written), the index check and
+  // the index's reading meet what is there.
+  try {
+    p.pc.dos.finishPair(p.names.lessonDrive + p.names.lessonFileName);
+  } catch (const SystemError&) {
+  }
+}
+
 void checkIndexFile(Presenter& p) {
   checkFileUnder(p, ErrorHandler::IndexCheck, Location::IndexCheck, &LessonNames::indexFileName);
 }

@@ -33,6 +33,7 @@ void startUp(Presenter& p) {
   // On one drive the program diskette is still in it: the student swaps it for the course one.
   if (p.handover.driveCount == 1) fileNotFoundPrompt(p);
   checkLessonFile(p);
+  finishLessonReplacement(p);
 
   p.names.indexFileName = p.names.lessonBaseName + ".ndx";
   p.names.fileKindWord = "Index";

@@ -16,6 +16,8 @@ void setUpDisplay(Presenter& p);
 void widenForLesson(Presenter& p);
 // The lesson file, then its index, must exist; the prompts help the student find them.
 void checkLessonFile(Presenter& p);
+// Finishes a replacement of the lesson and its index that was stopped half way (Dos::finishPair).
+void finishLessonReplacement(Presenter& p);
 void checkIndexFile(Presenter& p);
 
 }  // namespace ks

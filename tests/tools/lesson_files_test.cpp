@@ -106,14 +106,52 @@ TEST(LessonTool, ReportsTheSourceLineOfAMistakeAndWritesNoLesson) {
 TEST(LessonTool, PrintsWarningsAndStillWritesTheLesson) {
   TempFolder folder;
   fs::path source = folder.path() / "open.lesson";
-  writeFile(source, "frame text\n1||a~b\n");
+  writeFile(source, "frame text\n1||a~b\n25|!\neof\n");
   ToolRun run = runTool({"compile", source.string(), (folder.path() / "OPEN.CBT").string()});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, source.string() + ": warning: the lesson has no eof record: the presenter refuses it when it "
-                                       "reads past the end\n" +
-                         source.string() + ":2: warning: the text holds the terminator \"~\": the presenter cuts "
-                                           "the line there\n");
+  EXPECT_EQ(run.err, source.string() + ":2: warning: the text holds the terminator \"~\": the presenter cuts "
+                                       "the line there\n");
   EXPECT_TRUE(fs::exists(folder.path() / "OPEN.CBT"));
+}
+
+// What the presenter would refuse, or run otherwise than written: every finding in line order,
+// the errors stopping the write unless --force is given.
+TEST(LessonTool, ErrorsOfTheCheckStopTheWriteUnlessForced) {
+  TempFolder folder;
+  fs::path source = folder.path() / "faulty.lesson";
+  writeFile(source, "frame question\n1|Q\n16|yes\n27|nowhere\n41|no\n50|over\ngen\nlabel over\nframe text\n1|Done\n");
+  const fs::path lesson = folder.path() / "FAULTY.CBT";
+  ToolRun run = runTool({"compile", source.string(), lesson.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  const std::string s = source.string();
+  EXPECT_EQ(run.err,
+            s + ": error: The presenter stops here with \"contains unusable information\": the lesson runs past its end without \"eof\".\n" +
+                s + ": warning: the lesson has no eof record: the presenter refuses it when it reads past the end\n" +
+                s + ":4: error: The question frame branches to \"nowhere\", a label the index lacks.\n" +
+                s + ":6: error: Line 50 is the finish line of the first wrong-answer block (lines 46-53), yet it names the "
+                    "label \"over\": only the branch line, 49, goes to a label, and a set finish line keeps the block from taking it.\n"
+                    "kslesson: " + lesson.string() + " not written: 3 errors (kslesson compile --force writes it all the same)\n");
+  EXPECT_TRUE(namesIn(folder.path()) == std::vector<std::string>{"faulty.lesson"});
+
+  run = runTool({"compile", "--force", source.string(), lesson.string()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.rfind("wrote " + lesson.string(), 0), 0u) << run.out;
+  EXPECT_TRUE(fs::exists(lesson));
+}
+
+TEST(LessonTool, EveryMistakeOfTheSourceIsListedAtOnce) {
+  TempFolder folder;
+  fs::path source = folder.path() / "bad.lesson";
+  writeFile(source, "width 10\nframe text\n1|far too long for ten\nframe essay\n2|x\nlabel much-too-long-a-label\nfinish\neof\n");
+  ToolRun run = runTool({"compile", source.string(), (folder.path() / "BAD.CBT").string()});
+  EXPECT_EQ(run.status, 1);
+  const std::string s = source.string();
+  EXPECT_EQ(run.err, s + ":3: the text is longer than the 8 characters a record of width 10 holds\n" + s +
+                         ":4: unknown frame kind \"essay\": text, question, truefalse, matching\n" + s +
+                         ":6: the label is longer than the label field (14 characters)\n" + s +
+                         ":7: unknown statement \"finish\"\n");
+  EXPECT_FALSE(fs::exists(folder.path() / "BAD.CBT"));
 }
 
 TEST(LessonTool, SaysWhatItWroteInOneLine) {
@@ -223,6 +261,9 @@ TEST(LessonTool, ARegisteredLessonWithoutItsRecordFileIsWrittenWithAWarning) {
 
 TEST(LessonTool, DumpNeedsTheIndexBesideTheLesson) {
   TempFolder folder;
+  ToolRun missing = runTool({"dump", (folder.path() / "GONE.CBT").string()});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "kslesson: no lesson " + (folder.path() / "GONE.CBT").string() + "\n");
   writeFile(folder.path() / "LONE.CBT", std::string(80, ' '));
   ToolRun run = runTool({"dump", (folder.path() / "LONE.CBT").string()});
   EXPECT_EQ(run.status, 1);
@@ -235,7 +276,9 @@ TEST(LessonTool, WrongCommandLineShowsUsage) {
   for (const auto& words : std::vector<std::vector<std::string>>{{}, {"compile", "x"}, {"build", "a", "b"}}) {
     ToolRun run = runTool(words);
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("usage: kslesson compile SOURCE LESSON.CBT"), std::string::npos);
+    EXPECT_NE(run.err.find("usage: kslesson compile [--force] SOURCE LESSON.CBT"), std::string::npos);
+    EXPECT_EQ(run.err.starts_with("kslesson: unknown command \"build\" (compile, dump or check)\n"), words.size() == 3)
+        << run.err;
   }
 }
 

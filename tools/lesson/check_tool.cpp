@@ -50,17 +50,24 @@ int runCheckCommand(std::span<const std::string_view> args, std::ostream& out, s
   const std::string name = names.lesson.stem().string();
   const PreparedLesson checked = checkSource(*source, name, dos, COURSE_DRIVE);
   if (checked.sourceError) {
-    err << sourcePath.string() << ":" << checked.errorLine << ": " << checked.sourceError->substr(checked.sourceError->find(": ") + 2)
-        << "\n";
+    writeMistakes(err, sourcePath, checked.mistakes);
     return 1;
   }
-  for (const LessonFinding& finding : checked.findings) {
-    out << sourcePath.string();
-    if (finding.sourceLine != 0) out << ":" << finding.sourceLine;
-    out << ": " << finding.text << "\n";
-  }
+  writeFindings(out, sourcePath, checked.findings);
   if (checked.findings.empty()) out << sourcePath.string() << ": no findings\n";
   return checked.findings.empty() ? 0 : 1;
+}
+
+void writeFindings(std::ostream& out, const std::filesystem::path& source, std::span<const LessonFinding> findings) {
+  for (const LessonFinding& finding : findings) {
+    out << source.string();
+    if (finding.sourceLine != 0) out << ":" << finding.sourceLine;
+    out << ": " << findingLevel(finding) << ": " << finding.text << "\n";
+  }
+}
+
+void writeMistakes(std::ostream& err, const std::filesystem::path& source, std::span<const lesson::SourceError> mistakes) {
+  for (const lesson::SourceError& mistake : mistakes) err << source.string() << ":" << mistake.line() << ": " << mistake.message() << "\n";
 }
 
 }  // namespace ks

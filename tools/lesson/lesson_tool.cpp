@@ -1,5 +1,6 @@
 #include "tools/lesson/lesson_tool.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <system_error>
@@ -9,11 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos.h"
-#include "platform/error.h"
 #include "lesson/lesson_compiler.h"
 #include "lesson/lesson_format.h"
+#include "lesson/lesson_preparation.h"
 #include "lesson/source_text.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/pair_replacement.h"
+#include "platform/error.h"
+#include "tools/lesson/check_tool.h"
 
 namespace ks::lesson {
 namespace {
@@ -37,19 +41,6 @@ std::string readFile(const std::filesystem::path& path) {
 std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
   std::string text = readFile(path);
   return {text.begin(), text.end()};
-}
-
-// A warning of the compiler in the form of the source's errors: SOURCE:LINE: warning: ...
-std::string sourceWarning(const std::filesystem::path& source, std::string_view warning) {
-  constexpr std::string_view LINE = "line ";
-  const std::size_t colon = warning.find(": ");
-  if (warning.starts_with(LINE) && colon != std::string_view::npos) {
-    const std::string_view number = warning.substr(LINE.size(), colon - LINE.size());
-    if (!number.empty() && number.find_first_not_of("0123456789") == std::string_view::npos) {
-      return source.string() + ":" + std::string(number) + ": warning: " + std::string(warning.substr(colon + 2));
-    }
-  }
-  return source.string() + ": warning: " + std::string(warning);
 }
 
 std::string counted(int count, std::string_view thing) {
@@ -87,31 +78,58 @@ void checkRecordFile(const CompiledLesson& compiled, const LessonFileNames& name
       << "\n";
 }
 
-int compileCommand(const std::filesystem::path& source, const std::filesystem::path& lesson, std::ostream& out,
+constexpr std::string_view FORCE = "--force";
+constexpr char COURSE_DRIVE = 'B';
+
+std::size_t errorCount(const std::vector<LessonFinding>& findings) {
+  return static_cast<std::size_t>(std::count_if(findings.begin(), findings.end(), [](const LessonFinding& f) { return f.error; }));
+}
+
+// Compiled, checked as the Preparer checks a lesson (the lesson's folder standing for the course
+// drive), and written unless the source has mistakes or the check errors (which --force writes
+// all the same). Every mistake, or every finding, is listed in line order.
+int compileCommand(const std::filesystem::path& source, const std::filesystem::path& lesson, bool force, std::ostream& out,
                    std::ostream& err) {
   LessonFileNames names = lessonFileNames(lesson);
   checkLessonFolder(lesson);
-  CompiledLesson compiled;
-  try {
-    compiled = compile(readFile(source));
-  } catch (const SourceError& error) {
-    err << source.string() << ":" << error.line() << ": " << error.message() << "\n";
+  const std::string text = readFile(source);
+  const std::filesystem::path folder = names.lesson.has_parent_path() ? names.lesson.parent_path() : ".";
+  const PreparedLesson checked =
+      checkSource(text, names.lesson.stem().string(), Dos({{COURSE_DRIVE, folder}}, COURSE_DRIVE), COURSE_DRIVE);
+  if (checked.sourceError) {
+    writeMistakes(err, source, checked.mistakes);
     return 1;
   }
-  for (const auto& warning : compiled.warnings) err << sourceWarning(source, warning) << "\n";
+  // The record file is said below, with how to make it.
+  std::vector<LessonFinding> findings;
+  for (const LessonFinding& finding : checked.findings)
+    if (finding.kind != FindingKind::MissingRecordFile) findings.push_back(finding);
+  writeFindings(err, source, findings);
   if (!names.listed) {
     err << names.lesson.string() << ": warning: the lesson chooser lists only .CBT files, so it will not show "
         << names.lesson.filename().string() << "\n";
   }
-  checkRecordFile(compiled, names, err);
-  names = writeLessonFiles(compiled, lesson);
+  checkRecordFile(checked.compiled, names, err);
+  if (const std::size_t errors = errorCount(findings); errors > 0 && !force) {
+    err << "kslesson: " << names.lesson.string() << " not written: " << counted(static_cast<int>(errors), "error")
+        << " (kslesson compile --force writes it all the same)\n";
+    return 1;
+  }
+  names = writeLessonFiles(checked.compiled, lesson);
   out << "wrote " << names.lesson.string() << " and " << names.index.string() << ": "
-      << counted(compiled.frames, "frame") << ", " << counted(compiled.labels, "label") << ", "
-      << widthText(compiled.index) << "\n";
+      << counted(checked.compiled.frames, "frame") << ", " << counted(checked.compiled.labels, "label") << ", "
+      << widthText(checked.compiled.index) << "\n";
   return 0;
 }
 
 int dumpCommand(const std::filesystem::path& lesson, const std::filesystem::path* source, std::ostream& out) {
+  if (!std::filesystem::is_regular_file(lesson)) throw ToolFailure{"no lesson " + lesson.string()};
+  // A lesson whose replacement was stopped half way is finished first.
+  try {
+    PairReplacement::finish(lesson);
+  } catch (const SystemError& error) {
+    throw ToolFailure{"cannot finish the replacement of " + lesson.string() + ": " + error.what()};
+  }
   std::filesystem::path index = indexPathFor(lesson);
   if (!std::filesystem::exists(index)) throw ToolFailure{"no index " + index.string() + " beside the lesson"};
   std::string text = dump(readBytes(lesson), readBytes(index));
@@ -129,10 +147,18 @@ int dumpCommand(const std::filesystem::path& lesson, const std::filesystem::path
 }  // namespace
 
 int runLessonTool(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+  const std::string_view command = args.empty() ? std::string_view{} : args[0];
   try {
-    if (args.size() == 3 && args[0] == "compile") return compileCommand(args[1], args[2], out, err);
-    if (args.size() == 2 && args[0] == "dump") return dumpCommand(args[1], nullptr, out);
-    if (args.size() == 3 && args[0] == "dump") {
+    if (command == "check") return runCheckCommand(args.subspan(1), out, err);
+    if (command == "compile") {
+      std::vector<std::string_view> words(args.begin() + 1, args.end());
+      const auto force = std::find(words.begin(), words.end(), FORCE);
+      const bool forced = force != words.end();
+      if (forced) words.erase(force);
+      if (words.size() == 2) return compileCommand(words[0], words[1], forced, out, err);
+    }
+    if (args.size() == 2 && command == "dump") return dumpCommand(args[1], nullptr, out);
+    if (args.size() == 3 && command == "dump") {
       std::filesystem::path source(args[2]);
       return dumpCommand(args[1], &source, out);
     }
@@ -149,6 +175,8 @@ int runLessonTool(std::span<const std::string_view> args, std::ostream& out, std
     err << "kslesson: " << error.what() << "\n";
     return 1;
   }
+  if (!command.empty() && command != "compile" && command != "dump")
+    err << "kslesson: unknown command " << quotedForMessage(command) << " (compile, dump or check)\n";
   err << LESSON_TOOL_USAGE;
   return 2;
 }

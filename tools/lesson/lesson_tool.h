@@ -1,5 +1,5 @@
 #pragma once
-// The kslesson program: compile a lesson source, or dump a lesson back to source.
+// The kslesson program: compile a lesson source, dump a lesson back to source, check a source.
 #include <iosfwd>
 #include <span>
 #include <string_view>
@@ -8,7 +8,10 @@ namespace ks::lesson {
 
 // What the program says of its command line when it is wrong, and with --help.
 inline constexpr std::string_view LESSON_TOOL_USAGE =
-    "usage: kslesson compile SOURCE LESSON.CBT   writes LESSON.CBT and its index LESSON.NDX\n"
+    "usage: kslesson compile [--force] SOURCE LESSON.CBT\n"
+    "                                            writes LESSON.CBT and its index LESSON.NDX,\n"
+    "                                            unless the source or the check finds an error\n"
+    "                                            (--force: written all the same)\n"
     "       kslesson dump LESSON.CBT [SOURCE]    writes the source of a lesson and its index\n"
     "                                            (to standard output without SOURCE)\n"
     "       kslesson check SOURCE LESSON.CBT     the Preparer's check of the lesson the source\n"

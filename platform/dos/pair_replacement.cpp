@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view MARKER_END = ".PAIR";
 constexpr std::string_view MARKER_FIRST_LINE = "pair replacement\n";
 constexpr std::string_view MARKER_LAST_LINE = "end\n";
+constexpr int MOST_TRIES = 64;
 
 fs::path folderOf(const fs::path& file) { return file.parent_path().empty() ? fs::path(".") : file.parent_path(); }
 
@@ -93,7 +94,9 @@ std::string readAll(int fd) {
 class Marker {
  public:
   Marker(const fs::path& path, const std::string& text, const fs::path& first) : path_(path) {
-    for (;;) {
+    for (int attempt = 0;; ++attempt) {
+      // A marker that stays whatever is done (one this user may not open) is reported.
+      if (attempt == MOST_TRIES) raiseOsError(EEXIST, true, path_);
       file_.emplace(path_);
       file_->write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
       syncFile(*file_);

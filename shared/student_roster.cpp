@@ -60,6 +60,7 @@ std::string readWhole(const fs::path& path) {
 std::vector<RosterEntry> parseRoster(std::string_view roster) {
   std::vector<RosterEntry> students;
   std::set<double> seen;
+  std::vector<std::string> mistakes;
   int lineNumber = 0;
   while (!roster.empty()) {
     const auto end = roster.find('\n');
@@ -67,13 +68,17 @@ std::vector<RosterEntry> parseRoster(std::string_view roster) {
     roster = end == std::string_view::npos ? std::string_view{} : roster.substr(end + 1);
     ++lineNumber;
     if (line.empty() || line.front() == '#') continue;
-    RosterEntry entry = parseLine(line, lineNumber);
-    // The lookup takes the first record that holds a number, so a second one could never be used.
-    if (!seen.insert(entry.studentNumber).second)
-      throw RosterError(lineNumber, "student number " + std::string(trimmed(line.substr(0, line.find_first_of(" \t")))) +
-                                        " is listed twice");
-    students.push_back(std::move(entry));
+    const std::string number(trimmed(line.substr(0, line.find_first_of(" \t"))));
+    try {
+      RosterEntry entry = parseLine(line, lineNumber);
+      // The lookup takes the first record that holds a number, so a second one could never be used.
+      if (!seen.insert(entry.studentNumber).second) throw RosterError(lineNumber, "student number " + number + " is listed twice");
+      students.push_back(std::move(entry));
+    } catch (const RosterError& error) {
+      mistakes.insert(mistakes.end(), error.mistakes().begin(), error.mistakes().end());
+    }
   }
+  if (!mistakes.empty()) throw RosterError(std::move(mistakes));
   return students;
 }
 
@@ -129,7 +134,7 @@ int runRosterTool(const std::vector<std::string_view>& args, std::ostream& out, 
     out << recordFile.string() << ": the students of " << roster.string() << "\n";
     return 0;
   } catch (const RosterError& error) {
-    err << "ks-roster: " << roster.string() << ": " << error.what() << "\n";
+    for (const std::string& mistake : error.mistakes()) err << "ks-roster: " << roster.string() << ": " << mistake << "\n";
   } catch (const std::exception& error) {
     err << "ks-roster: " << error.what() << "\n";
   }

@@ -26,10 +26,22 @@ inline constexpr std::string_view ROSTER_TOOL_USAGE =
     "  Writes a course's student record file from a roster: one student a line, the student\n"
     "  number and then the text kept in the record (up to 20 characters); # starts a comment.\n";
 
-// A mistake in a roster, with the number of the line (from 1) that holds it.
+// The mistakes of a roster, each as "line 3: ..." with the number of the line (from 1) that
+// holds it, in line order; what() gives them one a line.
 class RosterError : public std::runtime_error {
  public:
-  RosterError(int line, const std::string& message) : std::runtime_error("line " + std::to_string(line) + ": " + message) {}
+  RosterError(int line, const std::string& message) : RosterError(std::vector<std::string>{lineText(line, message)}) {}
+  explicit RosterError(std::vector<std::string> mistakes) : std::runtime_error(joined(mistakes)), mistakes_(std::move(mistakes)) {}
+  const std::vector<std::string>& mistakes() const noexcept { return mistakes_; }
+  static std::string lineText(int line, const std::string& message) { return "line " + std::to_string(line) + ": " + message; }
+
+ private:
+  static std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+    return text;
+  }
+  std::vector<std::string> mistakes_;
 };
 
 struct RosterEntry {
@@ -37,7 +49,8 @@ struct RosterEntry {
   std::string text;  // up to REGISTRATION_TEXT_LENGTH characters
 };
 
-// Raises RosterError for a line without a number, a text too long, or a number listed twice.
+// Raises RosterError, with every mistake of the roster, for lines without a number, a text too
+// long or a number listed twice.
 std::vector<RosterEntry> parseRoster(std::string_view roster);
 // The bytes of the record file: 72 bytes a record.
 std::vector<std::uint8_t> recordFileBytes(const std::vector<RosterEntry>& students);

@@ -252,17 +252,27 @@ MachineConfig parseMachineConfig(std::string_view text, const std::filesystem::p
   for (char letter = 'A'; letter <= 'Z'; ++letter) config.drives[letter] = home / std::string(1, letter);
   const std::filesystem::path file = home / CONFIG_FILE;
   int initialDisplayLine = 0;
+  // Every line is read, so that one report gives every mistake of the file.
+  std::string mistakes;
+  const auto noting = [&mistakes](auto&& step) {
+    try {
+      step();
+    } catch (const ConfigError& error) {
+      mistakes += (mistakes.empty() ? "" : "\n") + std::string(error.what());
+    }
+  };
   for (int line = 1; !text.empty(); ++line) {
     const std::size_t end = text.find('\n');
-    applyLine(config, file, text.substr(0, end), line, initialDisplayLine);
+    noting([&] { applyLine(config, file, text.substr(0, end), line, initialDisplayLine); });
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
   }
   if (initialDisplayLine == 0) {
     config.initialDisplay = config.displays == Displays::Colour ? Adapter::Colour : Adapter::Mono;
   } else if ((config.initialDisplay == Adapter::Mono && config.displays == Displays::Colour) ||
              (config.initialDisplay == Adapter::Colour && config.displays == Displays::Mono)) {
-    fail(file, initialDisplayLine, "initial_display names a display that displays does not fit");
+    noting([&] { fail(file, initialDisplayLine, "initial_display names a display that displays does not fit"); });
   }
+  if (!mistakes.empty()) throw ConfigError(mistakes);
   return config;
 }
 

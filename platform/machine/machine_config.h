@@ -40,7 +40,8 @@ struct MachineConfig {
   char chainDrive = 0;                          // the drive of the course-chain file; 0: the lesson drive
 };
 
-// A machine.conf or bios that cannot be used: malformed (the message names the file and the line)
+// A machine.conf or bios that cannot be used: malformed (the message names the file and the line,
+// one line of the message for each mistake of the file)
 // or unreadable (it names the file and the reason). The programs report it before they take the
 // screen. Bytes of the file quoted in the message have their control characters escaped.
 class ConfigError : public std::runtime_error {

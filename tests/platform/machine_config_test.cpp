@@ -133,6 +133,14 @@ TEST_F(MachineConf, MistakesNameTheFileAndTheLine) {
   }
 }
 
+TEST_F(MachineConf, EveryMistakeOfTheFileIsToldAtOnce) {
+  const std::string file = (home / "machine.conf").string();
+  EXPECT_EQ(errorOf("colour = 1\ndisplays = mono\nhard_disks = 256\n# fine\nmemory_kb = 640\ninitial_display = colour\n"),
+            file + ":1: unknown key \"colour\"\n" + file +
+                ":3: bad value \"256\" for hard_disks (a number from 0 to 255)\n" + file +
+                ":6: initial_display names a display that displays does not fit");
+}
+
 // A machine.conf that is there but cannot be read is said with the reason, not taken for a
 // missing one and not left to end the program in an uncaught stream error.
 TEST_F(MachineConf, AFileThatCannotBeReadNamesTheFileAndTheReason) {

@@ -52,6 +52,18 @@ TEST(StudentRoster, MistakesNameTheirLine) {
   }
 }
 
+TEST(StudentRoster, EveryMistakeOfTheRosterIsToldAtOnce) {
+  test::TempFolder folder;
+  test::writeFile(folder / "class.roster", "Robin 1001\n1002 Sam\n1002 Sam again\n# fine\n1e999\n1003 A name far longer than twenty\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(runRosterTool({(folder / "class.roster").c_str(), (folder / "CLASS").c_str()}, out, err), 1);
+  const std::string roster = "ks-roster: " + (folder / "class.roster").string() + ": ";
+  EXPECT_EQ(err.str(), roster + "line 1: \"Robin\" is not a student number\n" + roster +
+                           "line 3: student number 1002 is listed twice\n" + roster + "line 5: \"1e999\" is not a student number\n" +
+                           roster + "line 6: the text after the number is longer than 20 characters\n");
+  EXPECT_FALSE(std::filesystem::exists(folder / "CLASS"));
+}
+
 TEST(StudentRoster, TheToolWritesTheFileOrSaysWhy) {
   test::TempFolder folder;
   test::writeFile(folder / "class.roster", "1003 Jo Marsh\n");

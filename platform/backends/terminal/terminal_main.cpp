@@ -122,7 +122,11 @@ int runInTerminal(int (*program)(Pc&)) {
     config = loadMachineConfig(defaultMachineHome());
     bios = std::make_unique<Bios>(config.home / "bios", config);
   } catch (const ConfigError& e) {
-    std::fprintf(stderr, "%s\n", escapeControls(e.what()).c_str());
+    // One line for each mistake of the file.
+    std::string_view lines = e.what();
+    for (std::size_t end; (end = lines.find('\n')) != std::string_view::npos; lines.remove_prefix(end + 1))
+      std::fprintf(stderr, "%s\n", escapeControls(lines.substr(0, end)).c_str());
+    std::fprintf(stderr, "%s\n", escapeControls(lines).c_str());
     return STATUS_BAD_CONFIG;
   }
   // The session is over (the terminal given back) by the time anything is printed here.

@@ -77,7 +77,7 @@ mv "$home/TOUR.CBT" "$home/B/TOUR.CBT"
 
 # A lesson with a record the format does not know stops with the instructor message.
 printf 'frame text\n1|ok\ngen\nraw mc xyzzy\neof\n' >"$home/bad.lesson"
-"$kslesson" compile "$home/bad.lesson" "$home/B/TOUR.CBT" >/dev/null 2>&1
+"$kslesson" compile --force "$home/bad.lesson" "$home/B/TOUR.CBT" >/dev/null 2>&1
 start_presenter
 wait_for "contains unusable information."
 keys Enter

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/dos/file_lock.h"
 #include "platform/dos/file_replacement.h"
 #include "platform/dos/os_error.h"
@@ -124,10 +125,7 @@ class Marker {
 }  // namespace
 
 fs::path PairReplacement::markerOf(const fs::path& first) {
-  std::string name = "." + first.filename().string();
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return first.parent_path() / (name + std::string(MARKER_END));
+  return first.parent_path() / ("." + asciiUppered(first.filename().string()) + std::string(MARKER_END));
 }
 
 void PairReplacement::finish(const fs::path& first) {

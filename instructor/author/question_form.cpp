@@ -147,10 +147,9 @@ std::string matchingSummary(const AuthorFrame& frame) {
   return text + ".";
 }
 
-// A matching frame's form keeps the row above its summary for it on a 40-column screen, where
-// the summary may need two.
-int pageRows(const Author& a, const AuthorFrame& frame) {
-  return frame.type == lesson::MATCHING_FRAME && screenColumns(a) < 80 ? PAGE_ROWS - 1 : PAGE_ROWS;
+// The rows a notice takes when it is wrapped to the screen's width.
+int noticeRows(const Author& a, std::string_view notice) {
+  return static_cast<int>(wrappedLines({std::string(notice)}, static_cast<std::size_t>(screenColumns(a) - 1)).size());
 }
 
 // The form's rows; the keys that act on the field pointed at are offered with it, and what the
@@ -162,7 +161,14 @@ void drawForm(Author& a, const AuthorFrame& frame, const std::vector<FormField>&
   writeIn(a, a.brightForeground, "Frame " + std::to_string(frameNumber) + ", " + std::string(frameKindName(frame.type)) + ": its form");
   setColours(a, a.settings.foregroundColour);
   const FormLayout layout = formLayout(a);
-  const int rows = pageRows(a, frame);
+  // From the bottom up: the notice on the edit rows and the rows above them that it needs, a
+  // matching frame's summary above it, and the fields above both, never under them.
+  const int noticeTop = notice.empty() ? EDIT_ROW : EDIT_ROW + 2 - std::max(2, noticeRows(a, notice));
+  const int summaryLast = std::min(EDIT_ROW - 1, noticeTop - 1);
+  int fieldsLast = std::min(FIRST_ROW + PAGE_ROWS - 1, noticeTop - 1);
+  if (frame.type == lesson::MATCHING_FRAME)
+    fieldsLast = std::min(fieldsLast, summaryLast - std::max(1, noticeRows(a, matchingSummary(frame))));
+  const int rows = std::max(1, fieldsLast - FIRST_ROW + 1);
   const int pageStart = pointer / rows * rows;
   for (int i = pageStart; i < static_cast<int>(fields.size()) && i < pageStart + rows; ++i) {
     const FormField& field = fields[static_cast<std::size_t>(i)];
@@ -170,8 +176,8 @@ void drawForm(Author& a, const AuthorFrame& frame, const std::vector<FormField>&
     writeAt(a, row, 1, std::string(i == pointer ? 1 : 0, '\x10'));
     writeAt(a, row, 3, fitted(field.name, layout.nameWidth) + " " + fitted(frame.line(field.line), layout.textWidth));
   }
-  if (frame.type == lesson::MATCHING_FRAME) writeNotice(a, EDIT_ROW - 1, matchingSummary(frame), 1, FIRST_ROW + rows);
-  if (!notice.empty()) writeNotice(a, EDIT_ROW + 1, notice, 2, FIRST_ROW);
+  if (frame.type == lesson::MATCHING_FRAME) writeNotice(a, summaryLast, matchingSummary(frame), 1, FIRST_ROW + rows);
+  if (!notice.empty()) writeNotice(a, EDIT_ROW + 1, notice, 2, FIRST_ROW + rows);
   const FieldUse use = fields[static_cast<std::size_t>(pointer)].use;
   functionKeys(a, {"Edit", frame.type == lesson::QUESTION_FRAME ? "Test" : "", use == FieldUse::Tune ? "Play" : "",
                    use == FieldUse::Advanced || use == FieldUse::Target ? "Choose" : "", "", "", "", "", "", "Done"});
@@ -182,13 +188,20 @@ void clearEditRows(Author& a) {
 }
 
 // A hand-typed target or Advanced line that the presenter would stumble over is said, and kept
-// only when the instructor says so.
+// only when the instructor says so: the problem below the fields (on the rows it needs above
+// the last, only when it needs more than two), the question on the last row.
 bool keptDespite(Author& a, const std::optional<std::string>& problem) {
   if (!problem) return true;
   clearEditRows(a);
-  const int first = writeNotice(a, EDIT_ROW - 1, *problem, 1, FIRST_ROW);
-  const bool keep = confirm(a, EDIT_ROW, "Keep it all the same?");
-  for (int row = first; row < EDIT_ROW; ++row) clearRow(a, row);
+  const int first = writeNotice(a, EDIT_ROW, *problem, 2, FIRST_ROW);
+  clearRow(a, EDIT_ROW + 1);
+  a.pc.console.locate(EDIT_ROW + 1, 1);
+  write(a, "Keep it all the same? Press ");
+  writeIn(a, a.brightForeground, "Y");
+  writeIn(a, a.settings.foregroundColour, " for yes, any other key for no.");
+  readAuthorKey(a);
+  const bool keep = !a.prompt.extended && a.prompt.keyCode == 'Y';
+  for (int row = first; row <= EDIT_ROW + 1; ++row) clearRow(a, row);
   return keep;
 }
 
@@ -393,8 +406,8 @@ void editForm(Author& a, AuthorFrame& frame) {
     else if (a.prompt.fkey == 4 && field.use == FieldUse::Advanced) notice = chooseAdvanced(a, frame, field);
     else if (extended && code == scan::UP) pointer = std::max(0, pointer - 1);
     else if (extended && code == scan::DOWN) pointer = std::min(last, pointer + 1);
-    else if (extended && code == scan::PAGE_UP) pointer = std::max(0, pointer - pageRows(a, frame));
-    else if (extended && code == scan::PAGE_DOWN) pointer = std::min(last, pointer + pageRows(a, frame));
+    else if (extended && code == scan::PAGE_UP) pointer = std::max(0, pointer - PAGE_ROWS);
+    else if (extended && code == scan::PAGE_DOWN) pointer = std::min(last, pointer + PAGE_ROWS);
     else if (code == key::ENTER || a.prompt.fkey == 1) editField(a, frame, field);
     else if (a.prompt.fkey == 2 && frame.type == lesson::QUESTION_FRAME) testAnswer(a, frame);
     else if (a.prompt.fkey == 10 || code == key::ESC) return;

@@ -1057,6 +1057,23 @@ TEST(QuestionForm, ATargetOrFileTheLessonLacksIsSaidBeforeItIsKept) {
 // On the 40 columns of the colour display, a problem with a long target takes the rows it needs
 // above the question (three here, where two cut off its end), in the question form and in the
 // flags form alike.
+// A problem said before a typed target is kept stands below the form's fields, the question on
+// the last row: every field stays in sight while the instructor answers.
+TEST(QuestionForm, AProblemLeavesTheFieldsInSight) {
+  AuthorScene s;
+  writeFile(s.b("INTRO.LES"), TWO_FRAMES);
+  const std::string toBranch = std::string(RIGHT_TUNE) + "{Down}{Down}";
+  s.open(toBranch);
+  std::vector<std::string> fields;
+  for (int row = 3; row <= 21; ++row) fields.push_back(s.row(row));
+  ASSERT_EQ(fields.back().substr(0, 10), "  Wrong 1:") << s.screen();
+  s.open(toBranch + "{Enter}ThereIsNoSuchFrame{Enter}");
+  for (int row = 3; row <= 21; ++row) EXPECT_EQ(s.row(row), fields[static_cast<std::size_t>(row - 3)]) << s.screen();
+  EXPECT_EQ(s.row(22), "No label thereisnosuchf in the lesson: the student sees \"Oops!  No");
+  EXPECT_EQ(s.row(23), "  thereisnosuchf found\".");
+  EXPECT_EQ(s.row(24), "Keep it all the same? Press Y for yes, any other key for no.");
+}
+
 // The frame's flags, opened from a 40-column frame on the colour display.
 TEST(Author, ALongProblemTakesTheRowsItNeedsOnFortyColumns) {
   for (const std::string& form : {std::string("{Enter}{Enter}{F2}{Down}")}) {

@@ -184,20 +184,19 @@ std::string firstLine(const AuthorFrame& frame) {
 
 void drawFrameList(Author& a) {
   clearScreen(a);
-  const bool wide = screenColumns(a) == 80;
   a.pc.console.locate(1, 1);
   writeIn(a, a.brightForeground, "Author: " + a.lessonName + (a.changed ? " (changed)" : ""));
   setColours(a, a.settings.foregroundColour);
-  writeAt(a, 2, 3, wide ? "Frame Label          Kind       First line" : "Frame Label    Kind");
+  writeAt(a, 2, 3, "Frame Label          Kind       First line");
   if (a.status.empty()) {
-    writeAt(a, 23, 3, wide ? "T tries the lesson from the frame pointed at, W changes its width." : "T tries it from here, W width.");
+    writeAt(a, 23, 3, "T tries the lesson from the frame pointed at, W changes its width.");
   } else {
     a.pc.console.locate(23, 3);
     writeIn(a, a.brightForeground, a.status);
     setColours(a, a.settings.foregroundColour);
   }
   if (!longLines(a.lesson).empty())
-    writeAt(a, 22, 3, wide ? "! a frame with a line longer than the width holds (kept whole)." : "! a line too long");
+    writeAt(a, 22, 3, "! a frame with a line longer than the width holds (kept whole).");
   const int frames = static_cast<int>(a.lesson.frames.size());
   const int pageStart = a.pointer / LIST_ROWS * LIST_ROWS;
   for (int i = pageStart; i < frames && i < pageStart + LIST_ROWS; ++i) {
@@ -205,15 +204,11 @@ void drawFrameList(Author& a) {
     const int row = LIST_TOP + i - pageStart;
     writeAt(a, row, 1, std::string(i == a.pointer ? 1 : 0, POINTER));
     std::string line = fitted(std::to_string(i + 1) + (hasLongLine(a.lesson, frame) ? "!" : ""), 6);
-    if (wide) line += fitted(frame.label, 15) + fitted(std::string(frameKindName(frame.type)), 11) + fitted(firstLine(frame), 42);
-    else line += fitted(frame.label, 8) + " " + fitted(std::string(frameKindName(frame.type)), 9);
+    line += fitted(frame.label, 15) + fitted(std::string(frameKindName(frame.type)), 11) + fitted(firstLine(frame), 42);
     writeAt(a, row, 3, line);
   }
-  constexpr std::array<std::string_view, 10> WIDE = {"Insert", "Copy", "Delete", "Label", "Up", "Down", "Save", "Prepare", "Form", "Quit"};
-  // Two letters each, so that the ten keys fit the 40 columns.
-  constexpr std::array<std::string_view, 10> NARROW = {"In", "Cp", "Dl", "Lb", "Up", "Dn", "Sv", "Pr", "Fm", "Q"};
-  const auto& labels = wide ? WIDE : NARROW;
-  for (std::size_t k = 0; k < labels.size(); ++k) a.prompt.fkeyLabels[k] = labels[k];
+  constexpr std::array<std::string_view, 10> LABELS = {"Insert", "Copy", "Delete", "Label", "Up", "Down", "Save", "Prepare", "Form", "Quit"};
+  for (std::size_t k = 0; k < LABELS.size(); ++k) a.prompt.fkeyLabels[k] = LABELS[k];
   functionKeyLine(a, LabelSpacing::Packed);
 }
 
@@ -296,9 +291,7 @@ bool saidLongLines(Author& a, std::string_view title, std::string_view consequen
 }
 
 void changeWidth(Author& a) {
-  const bool wide = screenColumns(a) == 80;
-  writeAt(a, 22, 1, fitted(wide ? "The lesson's width: 4 for 40 columns, 8 for 80; Esc keeps it." : "Width: 4 for 40, 8 for 80, Esc keeps it",
-                           static_cast<std::size_t>(screenColumns(a) - 1)));
+  writeAt(a, 22, 1, fitted("The lesson's width: 4 for 40 columns, 8 for 80; Esc keeps it.", static_cast<std::size_t>(screenColumns(a) - 1)));
   const int width = askWidth(a);
   if (width == 0 || width == a.lesson.width()) return;
   a.lesson.settings.width = static_cast<std::int16_t>(width);

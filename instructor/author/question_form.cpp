@@ -115,9 +115,8 @@ struct FormLayout {
 };
 
 FormLayout formLayout(const Author& a) {
-  const bool wide = screenColumns(a) == 80;
-  const std::size_t nameWidth = wide ? 24 : 15;
-  return {nameWidth, static_cast<std::size_t>(screenColumns(a)) - nameWidth - 4};
+  constexpr std::size_t NAME_WIDTH = 24;
+  return {NAME_WIDTH, static_cast<std::size_t>(screenColumns(a)) - NAME_WIDTH - 4};
 }
 
 void functionKeys(Author& a, const std::array<std::string_view, 10>& labels) {

@@ -26,8 +26,6 @@ std::string dateOf(long long time) {
   return twoDigits(date.month) + "-" + twoDigits(date.day) + "-" + std::to_string(date.year);
 }
 
-bool wide(const Preparer& p) { return screenColumns(p) == 80; }
-
 std::string fitted(std::string text, std::size_t width) {
   if (text.size() > width) text.resize(width);
   return text + std::string(width - text.size(), ' ');
@@ -55,8 +53,8 @@ void drawSources(Preparer& p) {
   writeIn(p, p.brightForeground,
           std::string("Preparer: sources on ") + p.sourceDrive + ":, lessons on " + p.courseDrive + ":");
   setColours(p, p.settings.foregroundColour);
-  writeAt(p, 2, 1, wide(p) ? "Space chooses a source, Enter prepares the one pointed at." : "Space chooses, Enter prepares.");
-  writeAt(p, 4, 3, wide(p) ? "Source        State        Source date  Lesson date" : "Source       State");
+  writeAt(p, 2, 1, "Space chooses a source, Enter prepares the one pointed at.");
+  writeAt(p, 4, 3, "Source        State        Source date  Lesson date");
   const int pageStart = p.pointer / PAGE_ROWS * PAGE_ROWS;
   for (int i = pageStart; i < static_cast<int>(p.sources.size()) && i < pageStart + PAGE_ROWS; ++i) {
     const LessonSource& s = p.sources[static_cast<std::size_t>(i)];
@@ -64,7 +62,7 @@ void drawSources(Preparer& p) {
     writeAt(p, row, 1, std::string(i == p.pointer ? 1 : 0, POINTER));
     writeAt(p, row, 2, std::string(p.chosen.contains(static_cast<std::size_t>(i)) ? 1 : 0, CHOSEN_MARK));
     std::string line = fitted(s.sourceFile, 13) + " " + fitted(std::string(stateName(s.state)), 12);
-    if (wide(p)) line += " " + fitted(dateOf(s.sourceTime), 12) + " " + (s.lessonTime ? dateOf(*s.lessonTime) : "");
+    line += " " + fitted(dateOf(s.sourceTime), 12) + " " + (s.lessonTime ? dateOf(*s.lessonTime) : "");
     writeAt(p, row, 3, line);
   }
   if (p.sources.empty())
@@ -72,14 +70,11 @@ void drawSources(Preparer& p) {
   const auto pointed = static_cast<std::size_t>(p.pointer);
   if (pointed < p.sources.size() && p.sources[pointed].state == SourceState::Faulty)
     writeAt(p, 23, 1, fitted(p.sources[pointed].fault, static_cast<std::size_t>(screenColumns(p) - 1)));
-  constexpr std::array<std::string_view, 5> WIDE = {"Prepare", "All", "Drives", "Anyway", "Quit"};
-  constexpr std::array<std::string_view, 5> NARROW = {"Prep", "All", "Drv", "Any", "Quit"};
-  const auto& labels = wide(p) ? WIDE : NARROW;
-  p.prompt.fkeyLabels[0] = labels[0];
-  p.prompt.fkeyLabels[1] = labels[1];
-  p.prompt.fkeyLabels[2] = labels[2];
-  p.prompt.fkeyLabels[3] = labels[3];
-  p.prompt.fkeyLabels[9] = labels[4];
+  p.prompt.fkeyLabels[0] = "Prepare";
+  p.prompt.fkeyLabels[1] = "All";
+  p.prompt.fkeyLabels[2] = "Drives";
+  p.prompt.fkeyLabels[3] = "Anyway";
+  p.prompt.fkeyLabels[9] = "Quit";
   functionKeyLine(p, LabelSpacing::Packed);
 }
 

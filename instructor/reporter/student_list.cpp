@@ -16,25 +16,11 @@ constexpr int FIRST_ROW = 5;
 constexpr int PAGE_ROWS = 17;  // rows 5 to 21; the page line on 22
 constexpr int STATUS_ROW = 23;
 
-// The keys of the students' screen: the wide labels at 80 columns, the short ones at 40.
-struct KeyLabel {
-  std::string_view wide;
-  std::string_view narrow;
-};
-constexpr std::array<KeyLabel, FUNCTION_KEYS> LIST_KEYS = {{{"Number", "No"},
-                                                           {"Date", "Dt"},
-                                                           {"Score", "Sc"},
-                                                           {"Detail", "In"},
-                                                           {"Add", "Ad"},
-                                                           {"Remove", "Rm"},
-                                                           {"Reset", "Rs"},
-                                                           {"Report", "Rp"},
-                                                           {"Notes", "Nt"},
-                                                           {"Quit", "Q"}}};
+// The keys of the students' screen (the instructor's programs always have 80 columns).
+constexpr std::array<std::string_view, FUNCTION_KEYS> LIST_KEYS = {"Number", "Date",  "Score", "Detail", "Add",
+                                                                   "Remove", "Reset", "Report", "Notes", "Quit"};
 
 constexpr std::array<std::string_view, 4> ORDER_NAMES = {"as in the file", "by number", "by date", "by score"};
-
-bool wide(const Reporter& r) { return screenColumns(r) == 80; }
 
 std::string fitted(std::string text, std::size_t width, bool right) {
   if (text.size() > width) text.resize(width);
@@ -42,20 +28,13 @@ std::string fitted(std::string text, std::size_t width, bool right) {
   return right ? fill + text : text + fill;
 }
 
-std::string headLine(const Reporter& r) {
-  if (wide(r)) return "  Number       Last lesson Lessons  Right  Wrong Unant. Gave up Score";
-  return "  Number      Date     Les Scr";
-}
+constexpr std::string_view HEAD_LINE = "  Number       Last lesson Lessons  Right  Wrong Unant. Gave up Score";
 
-std::string rowLine(const Reporter& r, const StudentRow& row) {
+std::string rowLine(const StudentRow& row) {
   const auto n = [](int value, std::size_t width) { return fitted(std::to_string(value), width, true); };
-  if (wide(r))
-    return fitted(row.number, 12, false) + " " + fitted(row.date, 11, false) + " " + n(row.lessons, 7) + " " +
-           n(row.right, 6) + " " + n(row.wrong, 6) + " " + n(row.unanticipated, 6) + " " + n(row.givenUp, 7) + " " +
-           fitted(std::to_string(row.score) + "%", 5, true);
-  const std::string date = row.date.size() == 10 ? row.date.substr(0, 6) + row.date.substr(8, 2) : row.date;
-  return fitted(row.number, 10, false) + " " + fitted(date, 8, false) + " " + n(row.lessons, 3) + " " +
-         fitted(std::to_string(row.score) + "%", 4, true);
+  return fitted(row.number, 12, false) + " " + fitted(row.date, 11, false) + " " + n(row.lessons, 7) + " " +
+         n(row.right, 6) + " " + n(row.wrong, 6) + " " + n(row.unanticipated, 6) + " " + n(row.givenUp, 7) + " " +
+         fitted(std::to_string(row.score) + "%", 5, true);
 }
 
 void drawList(Reporter& r) {
@@ -75,12 +54,12 @@ void drawList(Reporter& r) {
     writeIn(r, r.brightForeground, fitted(note, static_cast<std::size_t>(columns - 1), false));
     setColours(r, r.settings.foregroundColour);
   }
-  writeAt(r, HEAD_ROW, 1, headLine(r));
+  writeAt(r, HEAD_ROW, 1, HEAD_LINE);
   const std::size_t pageStart = r.selected / PAGE_ROWS * PAGE_ROWS;
   for (std::size_t i = pageStart; i < r.shown.size() && i < pageStart + PAGE_ROWS; ++i) {
     const int row = FIRST_ROW + static_cast<int>(i - pageStart);
     writeAt(r, row, 1, std::string(i == r.selected ? 1 : 0, POINTER));
-    writeAt(r, row, 3, rowLine(r, rowOf(r.contents.students[r.shown[i]].record)));
+    writeAt(r, row, 3, rowLine(rowOf(r.contents.students[r.shown[i]].record)));
   }
   if (r.shown.empty()) writeAt(r, FIRST_ROW, 3, "No student is registered.");
   if (r.shown.size() > PAGE_ROWS) {
@@ -90,7 +69,7 @@ void drawList(Reporter& r) {
   }
   if (!r.status.empty()) writeAt(r, STATUS_ROW, 1, fitted(r.status, static_cast<std::size_t>(columns - 1), false));
   for (std::size_t k = 0; k < LIST_KEYS.size(); ++k)
-    r.prompt.fkeyLabels[k] = std::string(wide(r) ? LIST_KEYS[k].wide : LIST_KEYS[k].narrow);
+    r.prompt.fkeyLabels[k] = std::string(LIST_KEYS[k]);
   functionKeyLine(r, LabelSpacing::Packed);
 }
 
@@ -169,7 +148,7 @@ void studentDetailScreen(Reporter& r) {
   const StudentRecord& record = student.record;
   const StudentRow row = rowOf(record);
   titledScreen(r, "Student " + row.number);
-  const int column = wide(r) ? r.settings.messageColumn - 8 : 2;
+  const int column = r.settings.messageColumn - 8;
   std::string text = record.registrationText;
   text.erase(text.find_last_not_of(' ') + 1);
   writeAt(r, 4, column, "Record " + std::to_string(student.recordNumber) + (text.empty() ? "" : ": " + text));

@@ -1,18 +1,16 @@
 #include "frontend/adapter_switching.h"
 
 #include "screens/screen_writing.h"
+#include "platform/machine/equipment.h"
 
 namespace ks {
 namespace {
 
-constexpr std::uint8_t DISPLAY_BITS = 0x30;
-constexpr std::uint8_t MONO_80_BITS = 0x30;
-constexpr std::uint8_t COLOUR_40_BITS = 0x10;
 constexpr std::string_view SWITCH_TUNE = "t120l16o3e.cg4";
 
 void setDisplayBits(FrontEnd& frontEnd, std::uint8_t bits) {
   const std::uint8_t equipment = frontEnd.pc.bios.equipment();
-  frontEnd.pc.setEquipment(static_cast<std::uint8_t>((equipment & ~DISPLAY_BITS) | bits));
+  frontEnd.pc.setEquipment(withDisplayBits(equipment, bits));
 }
 
 struct AdapterStart {
@@ -23,8 +21,8 @@ struct AdapterStart {
   int cursorStop;
 };
 
-constexpr AdapterStart MONO_START{MONO_ADAPTER, MONO_80_BITS, 80, 11, 12};
-constexpr AdapterStart COLOUR_START{COLOUR_ADAPTER, COLOUR_40_BITS, 40, 6, 7};
+constexpr AdapterStart MONO_START{MONO_ADAPTER, EQUIPMENT_MONOCHROME, 80, 11, 12};
+constexpr AdapterStart COLOUR_START{COLOUR_ADAPTER, EQUIPMENT_COLOUR_40, 40, 6, 7};
 
 void selectAdapter(FrontEnd& frontEnd, const AdapterStart& start) {
   Console& console = frontEnd.pc.console;

@@ -4,12 +4,12 @@
 #include "frontend/displays.h"
 #include "screens/screen_writing.h"
 #include "shared/run_state.h"
+#include "platform/machine/equipment.h"
 
 namespace ks {
 namespace {
 
 constexpr std::uint8_t COLOUR_ONLY_MODEL = 0xFD;
-constexpr std::uint8_t DISPLAY_BITS = 0x30;
 
 void probeDisplays(FrontEnd& frontEnd) {
   const Bios& bios = frontEnd.pc.bios;
@@ -18,7 +18,7 @@ void probeDisplays(FrontEnd& frontEnd) {
   displays.currentAdapter = COLOUR_ADAPTER;
   if (bios.model() == COLOUR_ONLY_MODEL) {
     displays.colourOnlyMachine = true;
-  } else if ((bios.equipment() & DISPLAY_BITS) == DISPLAY_BITS) {
+  } else if (namesMonochrome(bios.equipment())) {
     displays.currentAdapter = MONO_ADAPTER;
   }
 }

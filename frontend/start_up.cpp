@@ -2,12 +2,12 @@
 
 #include "frontend/display_settings_file.h"
 #include "frontend/displays.h"
+#include "platform/machine/equipment.h"
 #include "shared/handover_record.h"
 
 namespace ks {
 namespace {
 
-constexpr std::uint8_t DISKETTE_BITS = 0xC0;
 constexpr int MAX_HARD_DISK_COUNT = 49;
 
 }  // namespace
@@ -15,7 +15,7 @@ constexpr int MAX_HARD_DISK_COUNT = 49;
 void countDrives(FrontEnd& frontEnd) {
   PromptContext& prompt = frontEnd.prompt;
   const Bios& bios = frontEnd.pc.bios;
-  prompt.driveCount = std::min((bios.equipment() & DISKETTE_BITS) / 64 + 1, 2);
+  prompt.driveCount = std::min(disketteDrivesOf(bios.equipment()), 2);
   if (prompt.driveCount != 1) return;
   const int hardDisks = bios.hardDisks();
   if (hardDisks >= 1 && hardDisks <= MAX_HARD_DISK_COUNT) {

@@ -7,17 +7,12 @@
 
 #include "platform/dos/file_replacement.h"
 #include "platform/error.h"
+#include "platform/machine/equipment.h"
 
 namespace ks {
 namespace {
 
 constexpr std::size_t FILE_BYTES = BIOS_AREA_BYTES + CRT_REGISTERS;
-constexpr std::uint8_t DISPLAY_BITS = 0x30;
-constexpr std::uint8_t MONO_BITS = 0x30;
-constexpr std::uint8_t COLOUR_80_BITS = 0x20;
-constexpr std::uint8_t DISKETTE_BITS = 0xC1;  // bits 6-7: drives - 1; bit 0: diskettes fitted
-
-std::uint8_t displayBits(Adapter adapter) { return adapter == Adapter::Mono ? MONO_BITS : COLOUR_80_BITS; }
 
 // A missing file is a machine just switched on; one that cannot be read raises ConfigError.
 std::vector<std::uint8_t> fileBytes(const std::filesystem::path& file) {
@@ -40,11 +35,12 @@ Bios::Bios(std::filesystem::path file, const MachineConfig& config)
     std::copy_n(kept.begin() + BIOS_AREA_BYTES, CRT_REGISTERS, crt_.begin());
   }
   std::uint8_t& equipment = area_[BIOS_EQUIPMENT];
-  std::uint8_t bits = equipment & DISPLAY_BITS;
-  bool keptAdapterFitted = (bits == MONO_BITS && monoFitted_) || ((bits == 0x10 || bits == 0x20) && colourFitted_);
-  if (!keptAdapterFitted) equipment = static_cast<std::uint8_t>((equipment & ~DISPLAY_BITS) | displayBits(config.initialDisplay));
+  const std::uint8_t bits = displayBitsOf(equipment);
+  const bool keptAdapterFitted = (bits == EQUIPMENT_MONOCHROME && monoFitted_) ||
+                                 ((bits == EQUIPMENT_COLOUR_40 || bits == EQUIPMENT_COLOUR_80) && colourFitted_);
+  if (!keptAdapterFitted) equipment = withDisplayBits(equipment, displayBitsFor(config.initialDisplay));
   // The fixed facts come from machine.conf at every start, whatever the file says.
-  equipment = static_cast<std::uint8_t>((equipment & ~DISKETTE_BITS) | ((config.disketteDrives - 1) << 6) | 0x01);
+  equipment = withDisketteDrives(equipment, config.disketteDrives);
   area_[BIOS_MEMORY_SIZE] = static_cast<std::uint8_t>(config.memoryKb & 0xFF);
   area_[BIOS_MEMORY_SIZE + 1] = static_cast<std::uint8_t>(config.memoryKb >> 8);
   area_[BIOS_HARD_DISKS] = static_cast<std::uint8_t>(config.hardDisks);

@@ -1,27 +1,25 @@
 #include "presenter/core/presenter.h"
 #include "presenter/core/start_up.h"
+#include "platform/machine/equipment.h"
 
 namespace ks {
 namespace {
 
-constexpr std::uint8_t DISPLAY_BITS_CLEARED = 0xCF;
-constexpr std::uint8_t MONOCHROME_80 = 0x30;
-constexpr std::uint8_t COLOUR_40 = 0x10;
 constexpr int HORIZONTAL_SYNC_REGISTER = 2;
 constexpr int VERTICAL_SYNC_REGISTER = 7;
 
 void selectAdapter(Presenter& p) {
   Console& console = p.pc.console;
-  const std::uint8_t equipment = p.pc.bios.equipment() & DISPLAY_BITS_CLEARED;
+  const std::uint8_t equipment = p.pc.bios.equipment();
   if (p.handover.activeDisplay == 1) {
-    p.pc.setEquipment(equipment | MONOCHROME_80);
+    p.pc.setEquipment(withDisplayBits(equipment, EQUIPMENT_MONOCHROME));
     console.setTextMode(false);
     console.setWidth(80);
     console.setCursorShape(11, 12);
     console.showCursor(true);
     return;
   }
-  p.pc.setEquipment(equipment | COLOUR_40);
+  p.pc.setEquipment(withDisplayBits(equipment, EQUIPMENT_COLOUR_40));
   console.setTextMode(false);
   console.setWidth(40);
   console.setCursorShape(6, 7);

@@ -1,6 +1,7 @@
 #include "presenter/core/presenter.h"
 #include "presenter/core/screen_texts.h"
 #include "presenter/graphics/graphics.h"
+#include "platform/machine/equipment.h"
 
 namespace ks {
 namespace {
@@ -9,8 +10,6 @@ constexpr int FIRST_PROMPT_ROW = 23;
 constexpr int MONOCHROME_ONLY = 1;
 constexpr int MONOCHROME_IN_USE = 1;
 constexpr int COLOUR_IN_USE = 2;
-constexpr std::uint8_t DISPLAY_BITS_CLEARED = 0xCF;
-constexpr std::uint8_t COLOUR_40 = 0x10;
 constexpr int HORIZONTAL_SYNC_REGISTER = 2;
 constexpr int VERTICAL_SYNC_REGISTER = 7;
 
@@ -30,7 +29,7 @@ void clearPromptLines(Presenter& p) {
 
 // The prompts stay on the monochrome display while the colour one shows the pictures.
 void switchToColour(Presenter& p) {
-  p.pc.setEquipment((p.pc.bios.equipment() & DISPLAY_BITS_CLEARED) | COLOUR_40);
+  p.pc.setEquipment(withDisplayBits(p.pc.bios.equipment(), EQUIPMENT_COLOUR_40));
   p.pc.writeCrtRegister(HORIZONTAL_SYNC_REGISTER, static_cast<std::uint8_t>(p.handover.horizontalSync & 0xFF));
   p.pc.writeCrtRegister(VERTICAL_SYNC_REGISTER, static_cast<std::uint8_t>(p.handover.verticalSync & 0xFF));
   p.pc.console.setGraphicMode(MEDIUM_RESOLUTION);

@@ -1,12 +1,11 @@
 #include "presenter/core/presenter.h"
 #include "presenter/graphics/graphics.h"
+#include "platform/machine/equipment.h"
 
 namespace ks {
 namespace {
 
 constexpr int MONOCHROME_IN_USE = 1;
-constexpr std::uint8_t DISPLAY_BITS_CLEARED = 0xCF;
-constexpr std::uint8_t MONOCHROME_80 = 0x30;
 
 void textColours(Presenter& p) {
   p.pc.console.setColours(p.handover.foregroundColour, p.handover.backgroundColour, p.handover.borderColour);
@@ -18,7 +17,7 @@ void backToMonochrome(Presenter& p) {
   console.print(blanks(MESSAGE_WIDTH), LineEnd::Stay);
   console.locate(25, MESSAGE_COLUMN);
   console.print("Now look at the monochrome monitor   ", LineEnd::Stay);
-  p.pc.setEquipment((p.pc.bios.equipment() & DISPLAY_BITS_CLEARED) | MONOCHROME_80);
+  p.pc.setEquipment(withDisplayBits(p.pc.bios.equipment(), EQUIPMENT_MONOCHROME));
   console.setTextMode(false);
   console.setWidth(80);
   console.setCursorShape(12, 13);

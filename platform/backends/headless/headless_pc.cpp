@@ -6,13 +6,11 @@
 #include <system_error>
 
 #include "platform/backends/headless/key_script.h"
+#include "platform/machine/equipment.h"
 
 namespace ks {
 namespace {
 
-constexpr std::uint8_t DISPLAY_BITS = 0x30;
-constexpr std::uint8_t MONOCHROME_BITS = 0x30;
-constexpr std::uint8_t COLOUR_80_BITS = 0x20;
 
 std::filesystem::path makeTemporaryHome() {
   std::string pattern = (std::filesystem::temp_directory_path() / "kestrune-headless-XXXXXX").string();
@@ -99,10 +97,10 @@ void HeadlessPc::build() {
 
   // The adapter in use is the one the equipment byte names, in the width it names, as the
   // programs left it; a machine just switched on starts on the display machine.conf gives.
-  const std::uint8_t bits = bios_->equipment() & DISPLAY_BITS;
-  const Adapter adapter = bits == 0 ? config_.initialDisplay : bits == MONOCHROME_BITS ? Adapter::Mono : Adapter::Colour;
+  const std::uint8_t bits = displayBitsOf(bios_->equipment());
+  const Adapter adapter = bits == 0 ? config_.initialDisplay : startingDisplay(bits).adapter;
   console_.selectAdapter(adapter);
-  if (adapter == Adapter::Colour && bits == COLOUR_80_BITS) console_.setWidth(80);
+  if (adapter == Adapter::Colour && bits == EQUIPMENT_COLOUR_80) console_.setWidth(80);
   console_.setCrtRegisters(bios_->crtRegisters());
 
   serial_ = std::make_unique<HeadlessSerialPort>(clock_);

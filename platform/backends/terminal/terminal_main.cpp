@@ -20,30 +20,21 @@
 #include "platform/program_end.h"
 #include "platform/real_clock.h"
 #include "platform/speaker.h"
+#include "platform/machine/equipment.h"
 
 namespace ks {
 namespace {
 
 constexpr int STATUS_BAD_CONFIG = 2;
 constexpr int STATUS_FAILED = 1;
-constexpr std::uint8_t DISPLAY_BITS = 0x30;
-constexpr std::uint8_t COLOUR_40_BITS = 0x10;
-constexpr std::uint8_t MONO_BITS = 0x30;
-
 // The adapter the equipment byte names, in the width it names, as the BIOS sets it up.
-Adapter startingAdapter(const Bios& bios) {
-  return (bios.equipment() & DISPLAY_BITS) == MONO_BITS ? Adapter::Mono : Adapter::Colour;
-}
+Adapter startingAdapter(const Bios& bios) { return startingDisplay(bios.equipment()).adapter; }
 
 void selectStartingAdapter(Console& console, const Bios& bios) {
   console.setCrtRegisters(bios.crtRegisters());
-  const std::uint8_t bits = bios.equipment() & DISPLAY_BITS;
-  if (bits == MONO_BITS) {
-    console.selectAdapter(Adapter::Mono);
-    return;
-  }
-  console.selectAdapter(Adapter::Colour);
-  console.setWidth(bits == COLOUR_40_BITS ? 40 : 80);
+  const StartingDisplay start = startingDisplay(bios.equipment());
+  console.selectAdapter(start.adapter);
+  if (start.adapter == Adapter::Colour) console.setWidth(start.width);
 }
 
 // In the windows the speaker is the monitor's, unless machine.conf sends the sound elsewhere;

@@ -148,6 +148,16 @@ try {
   await until('the summary in the screen text', () => page.$eval('#rows', (list) => list.textContent.includes('Summary of The Lesson')));
   await until('the summary announced', () => page.$eval('#announce', (live) => live.textContent.includes('Score =  100  %')));
 
+  // The mute button silences the speaker; the larger-text mode puts the screen's text on view.
+  await page.click('#mute');
+  const muted = await page.evaluate(() => [document.getElementById('mute').getAttribute('aria-pressed'),
+    window.kestrune.speaker.output.gain.value]);
+  if (muted[0] !== 'true' || muted[1] !== 0) fail(`the mute button left ${muted}`);
+  if (await page.$eval('#text-view', (view) => view.getBoundingClientRect().height > 100)) fail('the screen text is on view before it is asked for');
+  await page.click('#larger');
+  if (!(await page.$eval('#text-view', (view) => view.getBoundingClientRect().height > 100))) fail('the larger-text mode does not show the screen text');
+  await page.focus('#screens');
+
   // Back at KSMENU's title screen; the on-screen F9 button and the keyboard's F9 end it.
   await press('Enter');
   await screens.waitMono('Presenter Program');

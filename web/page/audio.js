@@ -33,7 +33,7 @@ export class Speaker {
 
   setMuted(muted) {
     this.muted = muted;
-    if (this.output) this.output.gain.setValueAtTime(muted ? 0 : VOLUME, this.context.currentTime);
+    if (this.output) this.output.gain.value = muted ? 0 : VOLUME;
   }
 
   note(tone, at) {

@@ -27,6 +27,9 @@ void writeTroublePrompt(Screens& screens, const SystemError& error);
 // A file operation of the instructor's programs failed: says what could not be done and the
 // error, then returns true for Enter (try again) or false for Esc (give up).
 bool retryPrompt(Screens& screens, std::string_view failedAction, int errorCode);
+// A record another machine keeps locked past the file's patience (a lesson or the Reporter is
+// writing there): true for Enter (try again), false for Esc (give up).
+bool recordsInUsePrompt(Screens& screens);
 // A write failed: the write-protect prompt for 70 (Esc there gives up when escReturns is set),
 // retryPrompt for anything else. True: write again.
 bool writeRetryPrompt(Screens& screens, std::string_view failedAction, int errorCode);

@@ -29,6 +29,25 @@ bool retryPrompt(Screens& screens, std::string_view failedAction, int errorCode)
   }
 }
 
+bool recordsInUsePrompt(Screens& screens) {
+  const int column = screens.settings.messageColumn;
+  clearScreen(screens);
+  writeAt(screens, 2, column, "Student records are in use.");
+  writeAt(screens, 4, column, "Wait a moment, then try again.");
+  screens.pc.console.locate(22, column);
+  writeIn(screens, screens.settings.foregroundColour, "Press ");
+  writeIn(screens, screens.brightForeground, ENTER_GLYPH);
+  writeIn(screens, screens.settings.foregroundColour, " to try again.");
+  screens.pc.console.locate(23, column);
+  orPressEscLine(screens);
+  for (;;) {
+    readKey(screens);
+    if (screens.prompt.keyCode == key::ENTER) return true;
+    if (screens.prompt.keyCode == key::ESC) return false;
+    beep(screens);
+  }
+}
+
 bool writeRetryPrompt(Screens& screens, std::string_view failedAction, int errorCode) {
   if (errorCode != ERR_WRITE_PROTECTED) return retryPrompt(screens, failedAction, errorCode);
   const bool escReturned = screens.prompt.escReturns;

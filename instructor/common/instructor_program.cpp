@@ -1,5 +1,6 @@
 #include "instructor/common/instructor_program.h"
 
+#include "platform/dos/dos.h"
 #include "platform/error.h"
 #include "screens/keys.h"
 #include "screens/prompts.h"
@@ -125,6 +126,9 @@ bool withRetry(Screens& screens, std::string_view failedAction, bool writing, co
     try {
       operation();
       return true;
+    } catch (const RecordLocked&) {
+      // Code 70 as well, but no diskette is write-protected: the records are busy elsewhere.
+      if (!recordsInUsePrompt(screens)) return false;
     } catch (const SystemError& error) {
       const bool again = writing ? writeRetryPrompt(screens, failedAction, error.code())
                                  : retryPrompt(screens, failedAction, error.code());

@@ -56,7 +56,8 @@ void showMessage(Screens& screens, std::string_view title, const std::vector<std
 bool confirm(Screens& screens, int row, std::string_view question);
 
 // Runs the operation until it works (true) or the instructor presses Esc at the retry prompt
-// (false). SystemError 70 brings up the write-protect prompt when writing.
+// (false). SystemError 70 brings up the write-protect prompt when writing; a record lock not had
+// in time (RecordLocked) the records-in-use prompt, reading or writing.
 bool withRetry(Screens& screens, std::string_view failedAction, bool writing, const std::function<void()>& operation);
 
 }  // namespace ks

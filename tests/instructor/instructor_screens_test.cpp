@@ -9,7 +9,9 @@
 #include "screens/keys.h"
 #include "screens/number_input.h"
 #include "screens/prompts.h"
+#include "screens/screen_characters.h"
 #include "screens/screen_writing.h"
+#include "platform/dos/dos.h"
 #include "platform/error.h"
 #include "tests/instructor/support/instructor_machine.h"
 
@@ -74,6 +76,29 @@ TEST(InstructorScreens, WriteRetryOnAWriteProtectedDisketteOffersEsc) {
   EXPECT_FALSE(s.screens.prompt.escReturns);  // put back as it was
   s.machine.keys("{Enter}");
   EXPECT_TRUE(writeRetryPrompt(s.screens, "save", ERR_WRITE_PROTECTED));
+}
+
+TEST(InstructorScreens, ARecordLockedElsewhereAsksToTryAgainNotToRemoveASticker) {
+  for (const bool writing : {true, false}) {
+    Scene s;
+    int tries = 0;
+    s.machine.keys("x{Enter}");
+    EXPECT_TRUE(withRetry(s.screens, "write the record file B:CLASS1", writing, [&] {
+      if (++tries == 1) throw RecordLocked("B:CLASS1: record 3 is locked by another program");
+    }));
+    EXPECT_EQ(tries, 2);
+    const std::string at(static_cast<std::size_t>(s.screens.settings.messageColumn - 1), ' ');
+    EXPECT_EQ(s.machine.rowTrimmed(2), at + "Student records are in use.");
+    EXPECT_EQ(s.machine.rowTrimmed(4), at + "Wait a moment, then try again.");
+    EXPECT_EQ(s.machine.rowTrimmed(22), at + "Press " + std::string(ENTER_GLYPH) + " to try again.");
+    EXPECT_EQ(s.machine.rowTrimmed(23), at + "Or press " + std::string(ESC_QUOTED) + " to quit.");
+    for (int row : {6, 7}) EXPECT_EQ(s.machine.rowTrimmed(row), "");  // no error 70, no "write-protected"
+    EXPECT_EQ(s.machine.tones().size(), 1u);  // the x beeped
+
+    s.machine.keys("{Esc}");
+    EXPECT_FALSE(withRetry(s.screens, "read the record file B:CLASS1", writing,
+                           [] { throw RecordLocked("B:CLASS1: record 0 is locked by another program"); }));
+  }
 }
 
 TEST(InstructorScreens, PagedTextWrapsLongLinesAndPages) {

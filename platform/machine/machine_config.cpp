@@ -158,8 +158,10 @@ constexpr Key KEYS[] = {
        const std::string v = lower(s.value);
        if (v == "auto") s.config.graphics = TerminalGraphics::Auto;
        else if (v == "sixel") s.config.graphics = TerminalGraphics::Sixel;
+       else if (v == "kitty") s.config.graphics = TerminalGraphics::Kitty;
+       else if (v == "iterm") s.config.graphics = TerminalGraphics::Iterm;
        else if (v == "blocks") s.config.graphics = TerminalGraphics::Blocks;
-       else return "auto, sixel or blocks";
+       else return "auto, sixel, kitty, iterm or blocks";
        return std::nullopt;
      }},
     {"audio",

@@ -14,9 +14,10 @@ namespace ks {
 
 enum class Displays { Mono, Colour, Both };
 enum class AudioKind { Sdl, Wav, None };
-// How a terminal shows the colour adapter's graphic modes: sixel images where the terminal says
-// it can draw them (auto), or always sixel, or always Unicode blocks in true colour.
-enum class TerminalGraphics { Auto, Sixel, Blocks };
+// How a terminal shows the colour adapter's graphic modes: the best image protocol the terminal
+// says it has (auto), or always sixel, kitty's graphics protocol, iTerm2's inline images, or
+// Unicode half blocks in true colour.
+enum class TerminalGraphics { Auto, Sixel, Kitty, Iterm, Blocks };
 enum class ScreenKind { Terminal, Window };
 enum class MonoPhosphor { Green, Amber, White };
 

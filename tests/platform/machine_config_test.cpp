@@ -98,6 +98,8 @@ TEST_F(MachineConf, InitialDisplayAndAudioChoices) {
   EXPECT_EQ(load("").graphics, TerminalGraphics::Auto);
   EXPECT_EQ(load("graphics = SIXEL\n").graphics, TerminalGraphics::Sixel);
   EXPECT_EQ(load("graphics = blocks\n").graphics, TerminalGraphics::Blocks);
+  EXPECT_EQ(load("graphics = kitty\n").graphics, TerminalGraphics::Kitty);
+  EXPECT_EQ(load("graphics = iTerm\n").graphics, TerminalGraphics::Iterm);
 }
 
 TEST_F(MachineConf, MistakesNameTheFileAndTheLine) {
@@ -120,7 +122,7 @@ TEST_F(MachineConf, MistakesNameTheFileAndTheLine) {
       {"drive.B =\n", 1, "drive.B"},
       {"audio = wav:\n", 1, "audio"},
       {"audio = loud\n", 1, "audio"},
-      {"graphics = kitty\n", 1, "auto, sixel or blocks"},
+      {"graphics = ascii\n", 1, "auto, sixel, kitty, iterm or blocks"},
       {"chain_drive = lesson\n", 1, "chain_drive"},
       {"displays = mono\njust some words\n", 2, "key = value"},
       {"displays = mono\ninitial_display = colour\n", 2, "initial_display"},

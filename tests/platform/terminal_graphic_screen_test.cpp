@@ -240,20 +240,20 @@ TEST(TerminalCapabilities, TheAnswersSayWhatTheTerminalDraws) {
   };
   const std::optional<PixelSize> none;
   const Case cases[] = {
-      {"xterm as a VT340", "\x1b[4;500;800t\x1b[?63;1;2;4;6;9;15;22c", {true, PixelSize{800, 500}, none}},
+      {"xterm as a VT340", "\x1b[4;500;800t\x1b[?63;1;2;4;6;9;15;22c", {true, PixelSize{800, 500}, none, false, ""}},
       {"xterm, its window size kept to itself", "\x1b[?2;0;480;325S\x1b[?63;1;2;4;6;9;15;16;22;28c",
-       {true, PixelSize{480, 325}, none}},
+       {true, PixelSize{480, 325}, none, false, ""}},
       {"the window's size before the largest image", "\x1b[4;500;800t\x1b[?2;0;1000;1000S\x1b[?62;4c",
-       {true, PixelSize{800, 500}, none}},
-      {"the cell's size too", "\x1b[4;500;800t\x1b[6;20;10t\x1b[?62;4c", {true, PixelSize{800, 500}, PixelSize{10, 20}}},
-      {"no largest image", "\x1b[?2;3;0S\x1b[?62;4c", {true, none, none}},
-      {"no sixel", "\x1b[?62;1;2;6c", {false, none, none}},
-      {"only the attributes", "\x1b[?64;4c", {true, none, none}},
-      {"the Linux console", "\x1b[?6c", {false, none, none}},
-      {"a key typed before", "a\x1b[4;480;640t\x1b[?62;4c", {true, PixelSize{640, 480}, none}},
-      {"a zero size", "\x1b[4;0;0t\x1b[?62;4c", {true, none, none}},
-      {"cut short", "\x1b[?62;4", {false, none, none}},
-      {"nothing", "", {false, none, none}},
+       {true, PixelSize{800, 500}, none, false, ""}},
+      {"the cell's size too", "\x1b[4;500;800t\x1b[6;20;10t\x1b[?62;4c", {true, PixelSize{800, 500}, PixelSize{10, 20}, false, ""}},
+      {"no largest image", "\x1b[?2;3;0S\x1b[?62;4c", {true, none, none, false, ""}},
+      {"no sixel", "\x1b[?62;1;2;6c", {false, none, none, false, ""}},
+      {"only the attributes", "\x1b[?64;4c", {true, none, none, false, ""}},
+      {"the Linux console", "\x1b[?6c", {false, none, none, false, ""}},
+      {"a key typed before", "a\x1b[4;480;640t\x1b[?62;4c", {true, PixelSize{640, 480}, none, false, ""}},
+      {"a zero size", "\x1b[4;0;0t\x1b[?62;4c", {true, none, none, false, ""}},
+      {"cut short", "\x1b[?62;4", {false, none, none, false, ""}},
+      {"nothing", "", {false, none, none, false, ""}},
   };
   for (const Case& c : cases) EXPECT_EQ(parseCapabilityAnswers(c.answers), c.found) << c.name;
   EXPECT_TRUE(answersComplete("\x1b[?62;4c"));

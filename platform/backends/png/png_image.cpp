@@ -29,9 +29,10 @@ std::runtime_error failure(const std::filesystem::path& path, const png_image& i
 
 }  // namespace
 
-RgbImage readPng(const std::filesystem::path& path) {
-  ImageControl control;
-  if (!png_image_begin_read_from_file(&control.image, path.c_str())) throw failure(path, control.image);
+namespace {
+
+// The image whose header has been read: checked, and its pixels read as RGB.
+RgbImage finishRead(ImageControl& control, const std::filesystem::path& path) {
   control.image.format = PNG_FORMAT_RGB;
   if (control.image.width == 0 || control.image.height == 0 || control.image.width > 16384 ||
       control.image.height > 16384)
@@ -43,11 +44,43 @@ RgbImage readPng(const std::filesystem::path& path) {
   return out;
 }
 
-void writePng(const std::filesystem::path& path, const RgbImage& image) {
-  ImageControl control;
+void describe(ImageControl& control, const RgbImage& image) {
   control.image.width = static_cast<png_uint_32>(image.width);
   control.image.height = static_cast<png_uint_32>(image.height);
   control.image.format = PNG_FORMAT_RGB;
+}
+
+}  // namespace
+
+RgbImage readPng(const std::filesystem::path& path) {
+  ImageControl control;
+  if (!png_image_begin_read_from_file(&control.image, path.c_str())) throw failure(path, control.image);
+  return finishRead(control, path);
+}
+
+RgbImage decodePng(std::string_view bytes) {
+  ImageControl control;
+  if (!png_image_begin_read_from_memory(&control.image, bytes.data(), bytes.size()))
+    throw failure("PNG data", control.image);
+  return finishRead(control, "PNG data");
+}
+
+std::string encodePng(const RgbImage& image) {
+  ImageControl control;
+  describe(control, image);
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&control.image, nullptr, &size, 0, image.pixels.data(), 0, nullptr))
+    throw failure("PNG data", control.image);
+  std::string bytes(size, '\0');
+  if (!png_image_write_to_memory(&control.image, bytes.data(), &size, 0, image.pixels.data(), 0, nullptr))
+    throw failure("PNG data", control.image);
+  bytes.resize(size);
+  return bytes;
+}
+
+void writePng(const std::filesystem::path& path, const RgbImage& image) {
+  ImageControl control;
+  describe(control, image);
   if (!png_image_write_to_file(&control.image, path.c_str(), 0, image.pixels.data(), 0, nullptr))
     throw failure(path, control.image);
 }

@@ -2,6 +2,8 @@
 // PNG files of pictures in the PC's colours, read and written with libpng: any PNG is read as
 // 8-bit RGB (grey, palette and 16-bit images converted, transparency put on black).
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/pc_palette.h"
@@ -24,5 +26,9 @@ struct RgbImage {
 // or written.
 RgbImage readPng(const std::filesystem::path& path);
 void writePng(const std::filesystem::path& path, const RgbImage& image);
+// The same in memory: the bytes of a PNG file (for a terminal's image protocols), and an image
+// from such bytes (std::runtime_error when they are not one).
+std::string encodePng(const RgbImage& image);
+RgbImage decodePng(std::string_view bytes);
 
 }  // namespace ks

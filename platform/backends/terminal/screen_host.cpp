@@ -31,12 +31,16 @@ int secondTerminalOf(const MachineConfig& config) {
   }
 }
 
-// Sixel images where the terminal draws them (or machine.conf says so), else block cells.
+// The image protocol the terminal draws (or machine.conf names), else block cells.
 GraphicsLook graphicsLookOf(const MachineConfig& config, TerminalSession& session) {
   GraphicsLook look;
   if (config.graphics == TerminalGraphics::Blocks) return look;
   const TerminalCapabilities capabilities = askTerminal(session);
-  look.sixel = config.graphics == TerminalGraphics::Sixel || capabilities.sixel;
+  TerminalNames names{environment("TERM_PROGRAM"), environment("LC_TERMINAL"), !environment("KITTY_WINDOW_ID").empty(),
+                      !environment("TMUX").empty()};
+  names.tmuxPassesThrough = names.insideTmux && tmuxAllowsPassthrough();
+  look.protocol = imageProtocolFor(config.graphics, capabilities, names);
+  look.throughTmux = names.insideTmux && look.protocol == ImageProtocol::Kitty;
   const TerminalSize cells = session.size();
   if (capabilities.cellPixels) {
     look.cell = capabilities.cellPixels;

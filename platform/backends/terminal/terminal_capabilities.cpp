@@ -3,6 +3,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,9 +14,20 @@ namespace ks {
 namespace {
 
 constexpr int SIXEL_ATTRIBUTE = 4;
-// The window's and a cell's size in pixels (which xterm does not tell by default), the largest
-// sixel image (which it does), then the device attributes.
-constexpr std::string_view ASK = "\x1b[14t\x1b[16t\x1b[?2;1;0S\x1b[c";
+// kitty's query (image 31, one RGB pixel, only asked about: a=q), the name and version, the
+// window's and a cell's size in pixels (which xterm does not tell by default), the largest sixel
+// image (which it does), then the device attributes.
+constexpr std::string_view ASK = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[>0q\x1b[14t\x1b[16t\x1b[?2;1;0S\x1b[c";
+constexpr std::string_view KITTY_OK = "\x1b_Gi=31;OK";
+constexpr std::string_view VERSION_OPENING = "\x1bP>|";
+// Who speaks iTerm2's inline images, by the name the terminal gives (XTVERSION or TERM_PROGRAM).
+constexpr std::string_view ITERM_SPEAKERS[] = {"iTerm2", "iTerm.app", "WezTerm", "mintty"};
+
+bool startsWithAny(std::string_view text, std::span<const std::string_view> names) {
+  for (const std::string_view name : names)
+    if (!name.empty() && text.substr(0, name.size()) == name) return true;
+  return false;
+}
 // The terminals (by the part of TERM before the first '-') whose erase takes the pen's background.
 constexpr std::string_view BACKGROUND_ERASE_FAMILIES[] = {"xterm", "tmux", "rxvt", "linux"};
 
@@ -56,7 +69,46 @@ TerminalCapabilities parseCapabilityAnswers(std::string_view answers) {
   found.windowPixels = sizeIn(parameters(answers, "\x1b[4;", 't'), true);
   if (!found.windowPixels) found.windowPixels = sizeIn(parameters(answers, "\x1b[?2;0;", 'S'), false);
   found.cellPixels = sizeIn(parameters(answers, "\x1b[6;", 't'), true);
+  found.kitty = answers.find(KITTY_OK) != std::string_view::npos;
+  if (const std::size_t start = answers.find(VERSION_OPENING); start != std::string_view::npos) {
+    const std::size_t from = start + VERSION_OPENING.size();
+    const std::size_t end = answers.find("\x1b\\", from);
+    if (end != std::string_view::npos) {
+      for (const char c : answers.substr(from, end - from))
+        if (c >= ' ' && c <= '~' && found.version.size() < 80) found.version += c;
+    }
+  }
   return found;
+}
+
+ImageProtocol imageProtocolFor(TerminalGraphics setting, const TerminalCapabilities& capabilities,
+                               const TerminalNames& names) {
+  switch (setting) {
+    case TerminalGraphics::Blocks: return ImageProtocol::None;
+    case TerminalGraphics::Sixel: return ImageProtocol::Sixel;
+    case TerminalGraphics::Kitty: return ImageProtocol::Kitty;
+    case TerminalGraphics::Iterm: return ImageProtocol::Iterm;
+    case TerminalGraphics::Auto: break;
+  }
+  if (names.insideTmux) {
+    if (names.tmuxPassesThrough && names.kittyWindow) return ImageProtocol::Kitty;
+    return capabilities.sixel ? ImageProtocol::Sixel : ImageProtocol::None;
+  }
+  if (capabilities.kitty) return ImageProtocol::Kitty;
+  const std::string_view said[] = {capabilities.version, names.termProgram, names.lcTerminal};
+  for (const std::string_view name : said)
+    if (startsWithAny(name, ITERM_SPEAKERS)) return ImageProtocol::Iterm;
+  return capabilities.sixel ? ImageProtocol::Sixel : ImageProtocol::None;
+}
+
+bool tmuxAllowsPassthrough() {
+  FILE* answer = ::popen("tmux show-options -Apqv allow-passthrough 2>/dev/null", "r");
+  if (!answer) return false;
+  char line[64] = {};
+  const bool read = std::fgets(line, sizeof line, answer) != nullptr;
+  ::pclose(answer);
+  const std::string_view value = read ? std::string_view(line) : std::string_view();
+  return value.substr(0, 2) == "on" || value.substr(0, 3) == "all";
 }
 
 std::string readCapabilityAnswers(int inputFd, std::chrono::milliseconds timeout) {

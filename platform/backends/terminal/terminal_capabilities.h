@@ -1,16 +1,20 @@
 #pragma once
-// What the terminal can show beyond text: asked once at start-up with the primary device
-// attributes (sixel graphics is attribute 4), the window's and a cell's size in pixels (or, where
-// the terminal keeps those to itself, the largest sixel image it takes, which xterm makes the
-// window's size up to 1000 x 1000). A terminal that answers
-// nothing within the timeout is taken to have neither.
+// What the terminal can show beyond text: asked once at start-up with kitty's graphics query (a
+// one-pixel image that a terminal with the protocol answers OK to), the terminal's name and
+// version (XTVERSION), the window's and a cell's size in pixels (or, where the terminal keeps
+// those to itself, the largest sixel image it takes, which xterm makes the window's size up to
+// 1000 x 1000), and last the primary device attributes (sixel graphics is attribute 4), which
+// every terminal answers: whatever has not come by then is not coming. A terminal that answers
+// nothing within the timeout is taken to have none of it.
 #include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/backends/terminal/image_protocols.h"
 #include "platform/backends/terminal/picture_writer.h"
 #include "platform/backends/terminal/sixel_image.h"
+#include "platform/machine/machine_config.h"
 
 namespace ks {
 
@@ -20,8 +24,28 @@ struct TerminalCapabilities {
   bool sixel = false;
   std::optional<PixelSize> windowPixels;
   std::optional<PixelSize> cellPixels;  // only where the terminal says it outright
+  bool kitty = false;
+  std::string version;  // the XTVERSION answer's text, such as "WezTerm 20240203"
   bool operator==(const TerminalCapabilities&) const = default;
 };
+
+// What the terminal's environment says where the terminal itself cannot be asked.
+struct TerminalNames {
+  std::string_view termProgram;  // TERM_PROGRAM: iTerm.app, WezTerm, mintty (tmux sets its own)
+  std::string_view lcTerminal;   // LC_TERMINAL: iTerm2 sets it, and ssh passes LC_ variables on
+  bool kittyWindow = false;      // KITTY_WINDOW_ID is set: started in kitty, perhaps through tmux
+  bool insideTmux = false;       // TMUX is set
+  bool tmuxPassesThrough = false;  // tmux's allow-passthrough is on for the pane
+};
+
+// The protocol a graphic screen is drawn with: the one machine.conf names, or (auto) the best the
+// terminal has: kitty's, iTerm2's, sixel, else cells. Inside tmux, which answers the device
+// attributes itself and drops the other questions, kitty's protocol is used where the terminal
+// outside is kitty and tmux passes sequences through to it; else what tmux itself says it draws.
+ImageProtocol imageProtocolFor(TerminalGraphics setting, const TerminalCapabilities& capabilities,
+                               const TerminalNames& names);
+// Whether tmux passes sequences through to the terminal outside (asked of tmux itself).
+bool tmuxAllowsPassthrough();
 
 constexpr std::chrono::milliseconds CAPABILITY_TIMEOUT{300};
 

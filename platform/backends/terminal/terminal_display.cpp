@@ -1,5 +1,7 @@
 #include "platform/backends/terminal/terminal_display.h"
 
+#include "platform/backends/png/display_image.h"
+#include "platform/backends/png/png_image.h"
 #include "platform/backends/terminal/graphic_blocks.h"
 #include "platform/backends/terminal/screen_picture.h"
 
@@ -33,20 +35,16 @@ TerminalDisplay::TerminalDisplay(const Console& console, TerminalSession& sessio
 
 // A graphic screen goes out as one sixel image when it changed, or as cells like text; leaving
 // the image for text draws every cell again.
-std::string TerminalDisplay::update(Screen& screen, Adapter adapter, TerminalSize size, bool sixel,
+std::string TerminalDisplay::update(Screen& screen, Adapter adapter, TerminalSize size, ImageProtocol protocol,
                                     std::optional<PixelSize> cell) {
   const bool graphic = adapter == Adapter::Colour && console_.graphics().mode != TEXT_MODE;
   if (!graphic) {
-    std::string out;
-    if (screen.sixelOn) {
-      screen.sixelOn = false;
-      screen.writer.invalidate();
-      out = CLEAR_AND_HOME;
-    }
+    std::string out = leaveImage(screen);
     return out + screen.writer.update(composeScreen(console_, adapter, size));
   }
   renderGraphicFrame(console_.graphics(), frame_);
-  if (!sixel) return screen.writer.update(composeGraphicBlocks(console_, frame_, size));
+  if (protocol == ImageProtocol::None) return leaveImage(screen) + screen.writer.update(composeGraphicBlocks(console_, frame_, size));
+  if (protocol != ImageProtocol::Sixel) return scaledImage(screen, size, protocol, cell);
   std::optional<PixelSize> window;
   if (cell) window = PixelSize{cell->width * size.columns, cell->height * size.rows};
   const SixelPlacement placement = sixelPlacementFor(window, size.columns, size.rows);
@@ -58,11 +56,47 @@ std::string TerminalDisplay::update(Screen& screen, Adapter adapter, TerminalSiz
   if (update.empty()) return {};
   std::string out = drawn ? "" : clearAroundPicture(console_.graphics(), depth_);
   screen.sixelOn = true;
+  screen.shownProtocol = ImageProtocol::Sixel;
   screen.sixelBackground = console_.graphics().background;
   screen.sixelShown = frame_;
   screen.sixelPlacement = placement;
   screen.writer.invalidate();
   return out + update + "\x1b[H";
+}
+
+// The picture as a PNG of its own pixels, which the terminal scales to the cells: sent again only
+// when it changed, replacing the one before.
+std::string TerminalDisplay::scaledImage(Screen& screen, TerminalSize size, ImageProtocol protocol,
+                                         std::optional<PixelSize> cell) {
+  const CellArea area = imageCellsFor(cell, size);
+  const bool drawn = screen.sixelOn && screen.shownProtocol == protocol && screen.imageArea == area &&
+                     screen.sixelBackground == console_.graphics().background;
+  if (drawn && screen.sixelShown == frame_) return {};
+  const std::string png = encodePng(frameImage(frame_));
+  std::string image = protocol == ImageProtocol::Kitty ? kittyImage(png, area) : itermImage(png, area);
+  if (graphics_.throughTmux) image = tmuxPassthrough(image);
+  std::string out = drawn ? "" : leaveImage(screen) + clearAroundPicture(console_.graphics(), depth_);
+  screen.sixelOn = true;
+  screen.shownProtocol = protocol;
+  screen.sixelBackground = console_.graphics().background;
+  screen.sixelShown = frame_;
+  screen.imageArea = area;
+  screen.writer.invalidate();
+  return out + image + "\x1b[H";
+}
+
+// Text or cells come back: the image taken off (kitty keeps its images over the cells until told)
+// and every cell drawn again.
+std::string TerminalDisplay::leaveImage(Screen& screen) {
+  std::string out;
+  // After a redraw of everything kitty may still hold the image over the cells.
+  if (screen.shownProtocol == ImageProtocol::Kitty)
+    out = graphics_.throughTmux ? tmuxPassthrough(kittyDelete()) : kittyDelete();
+  if (!screen.sixelOn) return out;
+  screen.sixelOn = false;
+  screen.shownProtocol = ImageProtocol::None;
+  screen.writer.invalidate();
+  return out + std::string(CLEAR_AND_HOME);
 }
 
 void TerminalDisplay::present() {
@@ -76,10 +110,10 @@ void TerminalDisplay::present() {
     invalidate();
   }
   const Adapter active = console_.activeAdapter();
-  session_.write(update(main_, active, size_, graphics_.sixel, graphics_.cell));
+  session_.write(update(main_, active, size_, graphics_.protocol, graphics_.cell));
   // The second terminal is never asked what it draws: blocks show everywhere.
   if (session_.hasSecond())
-    session_.writeSecond(update(second_, otherAdapter(active), session_.secondSize(), false, std::nullopt));
+    session_.writeSecond(update(second_, otherAdapter(active), session_.secondSize(), ImageProtocol::None, std::nullopt));
   shownGeneration_ = console_.generation();
   everShown_ = true;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/backends/terminal/image_protocols.h"
 #include "platform/backends/terminal/picture_writer.h"
 #include "platform/backends/terminal/sixel_image.h"
 #include "platform/backends/terminal/terminal_session.h"
@@ -13,13 +14,15 @@
 
 namespace ks {
 
-// How the graphic modes are drawn: sixel images or block cells. The size of the main terminal's
-// cells in pixels, when known, places the image after a resize too; only a size the terminal said
-// outright places images of the changed lines alone.
+// How the graphic modes are drawn: images of a protocol or block cells. The size of the main
+// terminal's cells in pixels, when known, places the image after a resize too; only a size the
+// terminal said outright places sixel images of the changed lines alone. throughTmux: the image
+// sequences are passed through tmux to the terminal outside it.
 struct GraphicsLook {
-  bool sixel = false;
+  ImageProtocol protocol = ImageProtocol::None;
   std::optional<PixelSize> cell;
   bool cellExact = false;
+  bool throughTmux = false;
 };
 
 class TerminalDisplay {
@@ -39,16 +42,23 @@ class TerminalDisplay {
   void ring();
 
  private:
-  // One terminal: its cells, and the sixel image last sent to it.
+  // One terminal: its cells, and the image last sent to it.
   struct Screen {
     explicit Screen(PictureWriter cells) : writer(cells) {}
     PictureWriter writer;
     GraphicFrame sixelShown;
     SixelPlacement sixelPlacement;
+    CellArea imageArea;
     int sixelBackground = 0;
     bool sixelOn = false;
+    // Which protocol's image the terminal shows, for taking it away.
+    ImageProtocol shownProtocol = ImageProtocol::None;
   };
-  std::string update(Screen& screen, Adapter adapter, TerminalSize size, bool sixel, std::optional<PixelSize> cell);
+  std::string update(Screen& screen, Adapter adapter, TerminalSize size, ImageProtocol protocol,
+                     std::optional<PixelSize> cell);
+  // A picture of kitty's or iTerm2's protocol (a PNG scaled by the terminal to the cells).
+  std::string scaledImage(Screen& screen, TerminalSize size, ImageProtocol protocol, std::optional<PixelSize> cell);
+  std::string leaveImage(Screen& screen);
 
   const Console& console_;
   TerminalSession& session_;

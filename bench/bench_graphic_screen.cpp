@@ -1,13 +1,19 @@
 // A graphic screen of the colour adapter in a terminal: the time to turn its memory into a
-// frame, and the bytes one whole 320 x 200 picture costs as a sixel image and as block cells
-// (counters "bytes"). Two pictures: the sample course's Plough, and noise in every pixel, the
-// worst a picture file can be.
+// frame, and the bytes one whole picture costs as a sixel image, with kitty's graphics protocol,
+// as iTerm2's inline image and as block cells (counters "bytes"). Pictures: the sample course's
+// Plough in medium resolution (320 x 200) and in high resolution (640 x 200), and noise in every
+// pixel, the worst a picture file can be. With KS_PICTURE_OUT set to a folder, the two Plough
+// frames are written there first as PNG files (plough-320x200.png, plough-640x200.png), for the
+// command-line tools to encode the same pictures (bench/picture_protocol_figures.sh).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 
+#include "platform/backends/png/display_image.h"
 #include "platform/backends/png/png_image.h"
+#include "platform/backends/terminal/image_protocols.h"
 #include "platform/backends/terminal/graphic_blocks.h"
 #include "platform/backends/terminal/picture_writer.h"
 #include "platform/backends/terminal/sixel_image.h"
@@ -27,7 +33,7 @@ ks::Console pictureConsole(bool noise, int mode = ks::MEDIUM_RESOLUTION) {
     for (auto& byte : console.graphics().memory) byte = static_cast<std::uint8_t>(random());
   } else {
     const ks::RgbImage plough = ks::readPng(std::string(KS_SOURCE_DIR) + "/courses/plough.png");
-    console.loadDisplayMemory(ks::memoryOfImage(plough, {ks::MEDIUM_RESOLUTION, 1, 1}, false));
+    console.loadDisplayMemory(ks::memoryOfImage(plough, {mode, 1, 1}, mode == ks::HIGH_RESOLUTION));
   }
   console.locate(25, 12);
   console.print("Press [Enter]", ks::LineEnd::Stay);
@@ -69,6 +75,34 @@ void BM_SixelPrompt(benchmark::State& state) {
 }
 BENCHMARK(BM_SixelPrompt);
 
+// range(0): 0 the Plough, 1 noise; range(1): the mode (320 or 640 x 200). The PNG made and
+// wrapped for the protocol, as the display does at each change.
+void scaledPicture(benchmark::State& state, bool kitty) {
+  const ks::Console console = pictureConsole(state.range(0) != 0, static_cast<int>(state.range(1)));
+  const ks::GraphicFrame frame = ks::graphicFrame(console.graphics());
+  const ks::CellArea area{0, 8, 24, 64};
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string png = ks::encodePng(ks::frameImage(frame));
+    bytes = (kitty ? ks::kittyImage(png, area) : ks::itermImage(png, area)).size();
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+void BM_KittyPicture(benchmark::State& state) { scaledPicture(state, true); }
+void BM_ItermPicture(benchmark::State& state) { scaledPicture(state, false); }
+BENCHMARK(BM_KittyPicture)->ArgsProduct({{0, 1}, {ks::MEDIUM_RESOLUTION, ks::HIGH_RESOLUTION}})->ArgNames({"noise", "mode"});
+BENCHMARK(BM_ItermPicture)->ArgsProduct({{0, 1}, {ks::MEDIUM_RESOLUTION, ks::HIGH_RESOLUTION}})->ArgNames({"noise", "mode"});
+
+// The Plough at 640 x 200 as a sixel image of 640 x 480.
+void BM_SixelHighResolution(benchmark::State& state) {
+  const ks::Console console = pictureConsole(false, ks::HIGH_RESOLUTION);
+  const ks::GraphicFrame frame = ks::graphicFrame(console.graphics());
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = ks::sixelImage(frame, {640, 480}).size();
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SixelHighResolution);
+
 void BM_BlockPicture(benchmark::State& state) {
   const ks::Console console = pictureConsole(state.range(0) != 0);
   const ks::GraphicFrame frame = ks::graphicFrame(console.graphics());
@@ -82,6 +116,21 @@ void BM_BlockPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_BlockPicture)->ArgsProduct({{0, 1}, {80, 160}})->ArgNames({"noise", "columns"});
 
+// The frames the benchmarks encode, for the command-line tools.
+void writeFrames(const char* folder) {
+  for (const int mode : {ks::MEDIUM_RESOLUTION, ks::HIGH_RESOLUTION}) {
+    const ks::GraphicFrame frame = ks::graphicFrame(pictureConsole(false, mode).graphics());
+    ks::writePng(std::string(folder) + "/plough-" + std::to_string(frame.width) + "x200.png", ks::frameImage(frame));
+  }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (const char* folder = std::getenv("KS_PICTURE_OUT")) writeFrames(folder);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

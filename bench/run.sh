@@ -12,6 +12,7 @@ bash "$here/demo_figures.sh" "$build"
 bash "$here/presenter_idle_figures.sh" "$build"
 bash "$here/video_figures.sh" "$build"
 bash "$here/window_figures.sh" "$build"
+bash "$here/picture_protocol_figures.sh" "$build"
 # ks-web with a class of WEB_PAGES simulated pages (200 unless set) walking the sample lesson.
 if [ -x "$build/ks-web" ] && /usr/bin/python3 -c "import websockets" 2>/dev/null; then
   echo

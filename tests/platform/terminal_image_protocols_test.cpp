@@ -169,10 +169,11 @@ TEST(ImageProtocols, ThePictureCoversTheLargest4To3AreaAboveTheLastRow) {
 }
 
 TEST(ImageProtocols, EachTerminalGetsTheProtocolItSpeaks) {
-  // Recorded answers to the start-up questions.
-  const std::string_view KITTY = "\x1b_Gi=31;OK\x1b\\\x1bP>|kitty(0.39.1)\x1b\\\x1b[4;800;1280t\x1b[6;20;10t\x1b[?62;c";
+  // Answers to the start-up questions as the terminals gave them (kitty 0.26.5, xterm 379 as a
+  // VT340 and tmux 3.3a recorded under Xvfb; the others as their makers describe them).
+  const std::string_view KITTY = "\x1b_Gi=31;OK\x1b\\\x1bP>|kitty(0.26.5)\x1b\\\x1b[4;450;720t\x1b[6;18;9t\x1b[?62;c";
   const std::string_view WEZTERM = "\x1bP>|WezTerm 20240203-110809-5046fc22\x1b\\\x1b[4;800;1280t\x1b[?65;4;6;18;22c";
-  const std::string_view XTERM = "\x1bP>|XTerm(390)\x1b\\\x1b[4;500;800t\x1b[?63;1;2;4;6;9;15;22c";
+  const std::string_view XTERM = "\x1bP>|XTerm(379)\x1b\\\x1b[?2;0;480;312S\x1b[?63;1;2;4;6;9;15;16;22;28c";
   const std::string_view FOOT = "\x1bP>|foot(1.16.2)\x1b\\\x1b[4;600;900t\x1b[6;17;9t\x1b[?62;4;22c";
   const std::string_view VTE = "\x1b[?65;1;9c";
   const std::string_view TMUX = "\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c";
@@ -180,8 +181,9 @@ TEST(ImageProtocols, EachTerminalGetsTheProtocolItSpeaks) {
 
   const TerminalCapabilities kitty = parseCapabilityAnswers(KITTY);
   EXPECT_TRUE(kitty.kitty);
-  EXPECT_EQ(kitty.version, "kitty(0.39.1)");
-  EXPECT_EQ(kitty.cellPixels, (PixelSize{10, 20}));
+  EXPECT_EQ(kitty.version, "kitty(0.26.5)");
+  EXPECT_EQ(kitty.cellPixels, (PixelSize{9, 18}));
+  EXPECT_EQ(parseCapabilityAnswers(XTERM).version, "XTerm(379)");
   EXPECT_FALSE(parseCapabilityAnswers(XTERM).kitty);
   EXPECT_FALSE(parseCapabilityAnswers("\x1b_Gi=31;ENOTSUPPORTED:\x1b\\\x1b[?62c").kitty);
   EXPECT_TRUE(answersComplete(KITTY));

@@ -35,7 +35,7 @@ int secondTerminalOf(const MachineConfig& config) {
 GraphicsLook graphicsLookOf(const MachineConfig& config, TerminalSession& session) {
   GraphicsLook look;
   if (config.graphics == TerminalGraphics::Blocks) return look;
-  const TerminalCapabilities capabilities = askTerminal(session);
+  const TerminalCapabilities capabilities = askTerminal(session, environment("TERM") == "linux");
   TerminalNames names{environment("TERM_PROGRAM"), environment("LC_TERMINAL"), !environment("KITTY_WINDOW_ID").empty(),
                       !environment("TMUX").empty()};
   names.tmuxPassesThrough = names.insideTmux && tmuxAllowsPassthrough();

@@ -136,8 +136,8 @@ Erase eraseOf(std::string_view term, bool insideTmux) {
   return Erase::DefaultColours;
 }
 
-TerminalCapabilities askTerminal(TerminalSession& session, std::chrono::milliseconds timeout) {
-  session.write(ASK);
+TerminalCapabilities askTerminal(TerminalSession& session, bool linuxConsole, std::chrono::milliseconds timeout) {
+  session.write(linuxConsole ? ASK.substr(ASK.find("\x1b[14t")) : ASK);
   return parseCapabilityAnswers(readCapabilityAnswers(session.inputFd(), timeout));
 }
 

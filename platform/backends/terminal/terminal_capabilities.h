@@ -58,7 +58,10 @@ bool answersComplete(std::string_view answers);
 // What comes in on the descriptor until the device attributes are complete, the input ends, or
 // the time is up.
 std::string readCapabilityAnswers(int inputFd, std::chrono::milliseconds timeout);
-TerminalCapabilities askTerminal(TerminalSession& session, std::chrono::milliseconds timeout = CAPABILITY_TIMEOUT);
+// The Linux console is not asked kitty's question nor XTVERSION: it would print what it does
+// not know of them.
+TerminalCapabilities askTerminal(TerminalSession& session, bool linuxConsole,
+                                 std::chrono::milliseconds timeout = CAPABILITY_TIMEOUT);
 
 // What an erase leaves, known from the terminal's name (TERM) alone, since no terminal is asked:
 // xterm, tmux, rxvt and the Linux console erase in the background colour; so does tmux under

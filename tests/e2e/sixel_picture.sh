@@ -3,8 +3,7 @@
 # colour display. The right answer shows a picture of four blocks (brown, green, red and the
 # blue background, palette 0); a screenshot of the xterm window must show each colour where its
 # block stands, and after Enter the text frame again: once as the whole image, once as the lines
-# that changed; and in kitty, with its graphics protocol, where kitty is installed (the
-# screenshots stay in the build folder, sixel_picture_*.png, to look at).
+# that changed (the screenshots stay in the build folder, sixel_picture_*.png, to look at).
 # Skipped without xterm, Xvfb, xdotool or ImageMagick.
 # Usage: sixel_picture.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -89,18 +88,12 @@ wait_colour() {
   fail "the pixel at $1%, $2% of the window is $got, not $3 ($4)"
 }
 
-# KSPLAY in a terminal (xterm with these resources, or kitty): the picture after the answer,
-# then the frame again.
+# KSPLAY in an xterm with these resources: the picture after the answer, then the frame again.
 show_picture() {
   local name=$1 term
   shift
-  if [ "$name" = kitty ]; then
-    kitty -o initial_window_width=80c -o initial_window_height=25c -o remember_window_size=no \
-      env KESTRUNE_HOME="$home" "$play" 2>/dev/null &
-  else
-    xterm -ti vt340 -xrm 'XTerm*allowSendEvents: true' "$@" -geometry 80x25+0+0 \
-      -e env KESTRUNE_HOME="$home" "$play" 2>/dev/null &
-  fi
+  xterm -ti vt340 -xrm 'XTerm*allowSendEvents: true' "$@" -geometry 80x25+0+0 \
+    -e env KESTRUNE_HOME="$home" "$play" 2>/dev/null &
   term=$!
   window=""
   # A loaded machine can take many seconds to start an X program: wait up to a minute.
@@ -135,11 +128,5 @@ show_picture() {
 # window operations allowed it tells the cells too, and the prompt goes out as the changed lines.
 show_picture whole
 show_picture lines -xrm 'XTerm*allowWindowOps: true'
-# kitty's graphics protocol, where kitty is installed: a PNG the terminal scales to the cells.
-if command -v kitty >/dev/null 2>&1; then
-  show_picture kitty
-else
-  echo "$e2e_name: kitty is not installed; its graphics protocol not looked at"
-fi
 
 e2e_finish

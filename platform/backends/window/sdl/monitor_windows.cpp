@@ -157,16 +157,20 @@ MonitorWindows::MonitorWindows() {
   // sees; those drivers are taken only when SDL_VIDEODRIVER asks for them (the tests do).
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   const bool askedFor = asked && *asked;
-  if (!askedFor && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-    throw std::runtime_error(std::string(NO_DESKTOP) + " to show the windows on: neither DISPLAY nor WAYLAND_DISPLAY is set");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(sdlError(std::string(NO_DESKTOP)));
+  std::string named;  // the desktops the environment names, for the message
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(variable)) named += std::string(named.empty() ? "" : ", ") + variable + "=" + value;
+  const bool x11 = std::getenv("DISPLAY") != nullptr, wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+  const std::string noDesktop = std::string(NO_DESKTOP) + " to show the windows on: ";
+  if (!askedFor && !x11 && !wayland) throw std::runtime_error(noDesktop + "neither DISPLAY nor WAYLAND_DISPLAY is set");
+  // Only the desktop named is tried, so that a missing one says nothing of its own on the terminal.
+  if (!askedFor && x11 != wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw std::runtime_error(noDesktop + "the desktop of " + named + " cannot be reached (" + SDL_GetError() + ")");
   const std::string chosen = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (!askedFor && (chosen == "offscreen" || chosen == "dummy")) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    std::string named;
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
-      if (const char* value = std::getenv(variable)) named += std::string(named.empty() ? "" : ", ") + variable + "=" + value;
-    throw std::runtime_error(std::string(NO_DESKTOP) + " to show the windows on: the desktop of " + named + " cannot be reached");
+    throw std::runtime_error(noDesktop + "the desktop of " + named + " cannot be reached");
   }
   // Where the desktop takes a window's pixels as they are (X11 through shared memory), they
   // go to it so, not through a renderer SDL would otherwise put between; elsewhere SDL's choice.

@@ -2,7 +2,7 @@
 // a student's screen watched (read-only: nothing is ever sent on that WebSocket); a student's
 // session ended; the instructor's own machine with the Reporter, the Author and the Preparer;
 // the records as CSV, the roster and the class passphrase.
-import { Close, MachineSession, monitorsWithText, relayTo, sentence, webSocketUrl } from './machine.js';
+import { Close, MachineSession, monitorsWithText, muteButton, relayTo, sentence, webSocketUrl } from './machine.js';
 
 const $ = (id) => document.getElementById(id);
 const TICK_MS = 1000;
@@ -101,6 +101,7 @@ class ClassTable {
     this.pending = [];
     this.announceTimer = null;
     this.first = true;
+    this.watched = null;
     this.tick = setInterval(() => this.countIdle(), TICK_MS);
   }
 
@@ -144,9 +145,13 @@ class ClassTable {
     end.className = 'end';
     end.textContent = 'End session';
     end.addEventListener('click', () => endSession(this.rows.get(student.student).student));
-    actions.append(watch, end);
+    const buttons = document.createElement('div');
+    buttons.append(watch, end);
+    actions.appendChild(buttons);
     tr.appendChild(actions);
     tr.dataset.student = student.student;
+    watch.setAttribute('aria-pressed', String(this.watched === student.student));
+    tr.classList.toggle('watched', this.watched === student.student);
     return { tr, cells, watch, end, student, idleAt: performance.now() };
   }
 
@@ -281,6 +286,15 @@ class ClassTable {
       : `${lines.length} changes in the class: ${lines.slice(0, 2).join(' ')} And ${lines.length - 2} more.`;
   }
 
+  // The row of the student being watched stands out, its button pressed.
+  markWatched(number) {
+    this.watched = number;
+    for (const [id, row] of this.rows) {
+      row.tr.classList.toggle('watched', id === number);
+      row.watch.setAttribute('aria-pressed', String(id === number));
+    }
+  }
+
   clear() {
     for (const row of this.rows.values()) row.tr.remove();
     this.rows.clear();
@@ -362,6 +376,7 @@ class Watcher {
     this.close();
     this.student = student;
     this.monitors.clear();
+    table.markWatched(student.student);
     $('watch').hidden = false;
     $('watch-title').textContent = `Watching ${student.student} ${student.name ?? ''}`.trim();
     $('watch-screens').setAttribute('aria-label', `The screen of ${student.student} ${student.name ?? ''}, read only`);
@@ -399,6 +414,7 @@ class Watcher {
     this.monitors.clear();
     $('watch').hidden = true;
     this.state = 'idle';
+    table.markWatched(null);
     const row = this.student && table.rows.get(this.student.student);
     if (row) row.watch.focus();
   }
@@ -553,7 +569,7 @@ function showView(id) {
 function showSignIn(message = '') {
   page.signedIn = false;
   feed.close();
-  watcher.close();
+  watcher.stop();
   machine.close();
   machine.state = 'off';
   table.clear();
@@ -610,11 +626,7 @@ function wire() {
   });
   $('roster-add').addEventListener('submit', addStudent);
   $('passphrase-form').addEventListener('submit', setPassphrase);
-  $('mute').addEventListener('click', () => {
-    const muted = !machine.speaker.muted;
-    machine.speaker.setMuted(muted);
-    $('mute').setAttribute('aria-pressed', String(muted));
-  });
+  muteButton($('mute'), machine.speaker);
 }
 
 async function begin() {

@@ -54,6 +54,15 @@ export function monitorsWithText(screens, rows, announce) {
   return { monitors, screenText };
 }
 
+// A button that silences the speaker and sounds it again, its state told by aria-pressed.
+export function muteButton(button, speaker) {
+  button.addEventListener('click', () => {
+    const muted = !speaker.muted;
+    speaker.setMuted(muted);
+    button.setAttribute('aria-pressed', String(muted));
+  });
+}
+
 export class MachineSession {
   // `path`: the WebSocket's path. `elements`: screens, rows, announce, fkeys, notice, noticeText,
   // noticeAction. `askSession()`: true while the session stands, false when it has ended (it

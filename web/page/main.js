@@ -1,7 +1,7 @@
 // The classroom page: signs the student in, opens the WebSocket on which ks-web relays the
 // student's programs, shows their displays, plays their tones and sends the keys typed. When the
 // connection drops it comes back by itself, asking first whether the session still stands.
-import { Close, MachineSession } from './machine.js';
+import { Close, MachineSession, muteButton } from './machine.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -116,11 +116,7 @@ async function signIn(event) {
 }
 
 function toggles() {
-  $('mute').addEventListener('click', () => {
-    const muted = !speaker.muted;
-    speaker.setMuted(muted);
-    $('mute').setAttribute('aria-pressed', String(muted));
-  });
+  muteButton($('mute'), speaker);
   $('larger').addEventListener('click', () => {
     const larger = !document.documentElement.classList.contains('larger');
     document.documentElement.classList.toggle('larger', larger);
@@ -133,7 +129,12 @@ function toggles() {
   } catch { /* private mode */ }
   $('signout').addEventListener('click', async () => {
     machine.close();
-    try { await fetch('/signout', { method: 'POST', credentials: 'same-origin' }); } catch { /* gone anyway */ }
+    try {
+      await fetch('/signout', {
+        method: 'POST', body: '', credentials: 'same-origin',
+        headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
+      });
+    } catch { /* gone anyway */ }
     monitors.clear();
     showSignIn();
   });

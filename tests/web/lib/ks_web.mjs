@@ -13,6 +13,12 @@ export function makeClassroom({ buildDir, work, passphrase }) {
   return root;
 }
 
+// The instructor's password, as the instructor sets it: one line on ks-web's standard input.
+export function setInstructorPassword({ buildDir, root, password }) {
+  execFileSync(join(buildDir, 'ks-web'), ['--classroom', root, '--set-instructor-password'],
+    { input: `${password}\n`, stdio: ['pipe', 'ignore', 'inherit'] });
+}
+
 export async function serveClassroom({ buildDir, work, root, listen = '127.0.0.1:0' }) {
   const log = join(work, 'ks-web.log');
   const server = spawn(join(buildDir, 'ks-web'), ['--classroom', root, '--listen', listen],

@@ -6,24 +6,25 @@ import { until } from './browser.mjs';
 
 const MONO = 1, COLOUR = 2;
 
-async function canvasPpm(page, adapter) {
-  const shot = await page.evaluate((adapter) => {
-    const display = window.kestrune.monitors.displays.get(adapter);
+// `where`: the page's monitors, or on the instructor's page its `machine` or `watch`.
+async function canvasPpm(page, adapter, where) {
+  const shot = await page.evaluate((adapter, where) => {
+    const display = (where ? window.kestrune[where] : window.kestrune).monitors.displays.get(adapter);
     if (!display) return null;
     const { width, height } = display.canvas;
     const rgba = display.canvas.getContext('2d').getImageData(0, 0, width, height).data;
     let text = '';
     for (let i = 0; i < rgba.length; i += 4) text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
     return { width, height, rgb: btoa(text) };
-  }, adapter);
+  }, adapter, where);
   if (!shot) return null;
   return Buffer.concat([Buffer.from(`P6\n${shot.width} ${shot.height}\n255\n`), Buffer.from(shot.rgb, 'base64')]);
 }
 
-export function pageScreens(page, buildDir) {
+export function pageScreens(page, buildDir, where = null) {
   const reader = join(buildDir, 'e2e-window-text');
   const text = async (adapter, columns) => {
-    const ppm = await canvasPpm(page, adapter);
+    const ppm = await canvasPpm(page, adapter, where);
     if (!ppm) return '';
     const args = adapter === COLOUR ? ['--colour', String(columns)] : [];
     try {
@@ -36,7 +37,7 @@ export function pageScreens(page, buildDir) {
   return {
     monoText: () => text(MONO),
     colourText: (columns = 40) => text(COLOUR, columns),
-    canvasPpm: (adapter) => canvasPpm(page, adapter),
+    canvasPpm: (adapter) => canvasPpm(page, adapter, where),
     // Waits until the monochrome display shows the text.
     async waitMono(wanted, seconds = 20) {
       return until(`"${wanted}" on the monochrome canvas`, async () => (await text(MONO)).includes(wanted), seconds,

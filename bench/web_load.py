@@ -112,7 +112,10 @@ class Page:
 
     # -- the connection --
     async def request(self, method, path, body=b"", cookie=None):
-        reader, writer = await asyncio.wait_for(asyncio.open_connection("127.0.0.1", self.w.port), self.w.wait)
+        try:
+            reader, writer = await asyncio.wait_for(asyncio.open_connection("127.0.0.1", self.w.port), self.w.wait)
+        except (OSError, asyncio.TimeoutError) as e:
+            raise Lost(None, "%s %s: %r" % (method, path, e))
         try:
             head = "%s %s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nOrigin: %s\r\nContent-Length: %d\r\nConnection: close\r\n" % (
                 method, path, self.w.port, self.w.origin, len(body))
@@ -122,8 +125,12 @@ class Page:
                 head += "Cookie: %s\r\n" % cookie
             writer.write(head.encode() + b"\r\n" + body)
             answer = await asyncio.wait_for(reader.read(), self.w.wait)
+        except (OSError, asyncio.TimeoutError) as e:
+            raise Lost(None, "%s %s: %r" % (method, path, e))
         finally:
             writer.close()
+        if not answer.startswith(b"HTTP/1.1 "):
+            raise Lost(None, "%s %s: no answer" % (method, path))
         status = int(answer.split(b" ", 2)[1])
         found = re.search(rb"\r\nSet-Cookie: (ks_session=[^;]*);", answer, re.I)
         return status, found.group(1).decode() if found else None
@@ -137,11 +144,15 @@ class Page:
 
     async def open(self):
         import websockets
+        import websockets.exceptions
         self.screens, self.cursor, self.active = {}, {}, None
         self.closed = None
-        self.ws = await websockets.connect("ws://127.0.0.1:%d/ws" % self.w.port, origin=self.w.origin,
-                                           extra_headers={"Cookie": self.cookie}, max_size=None,
-                                           open_timeout=self.w.wait, compression="deflate", ping_interval=None)
+        try:
+            self.ws = await websockets.connect("ws://127.0.0.1:%d/ws" % self.w.port, origin=self.w.origin,
+                                               extra_headers={"Cookie": self.cookie}, max_size=None,
+                                               open_timeout=self.w.wait, compression="deflate", ping_interval=None)
+        except (OSError, asyncio.TimeoutError, websockets.exceptions.WebSocketException) as e:
+            raise Lost(None, "opening: %r" % e)
         self.reader = asyncio.ensure_future(self.read(self.ws))
         self.generation = self.w.generation
 
@@ -244,13 +255,16 @@ class Page:
 
     # -- faults --
     async def fault_point(self, step):
+        """The faults planned for this step of this run. One that a restart of ks-web overlaps
+        says nothing of its own: it is made again when the run comes to the step again."""
+        if self.w.restarting.is_set():
+            return
         for i, (run, at) in enumerate(self.plan["drop"]):
             if run == self.run and at == step:
-                del self.plan["drop"][i]
                 await self.drop(step)
+                del self.plan["drop"][i]
                 break
         if self.plan.get("kill") == self.run and step == self.plan.get("kill_step"):
-            self.plan["kill"] = None
             await self.kill(step)
 
     async def drop(self, step):
@@ -279,6 +293,9 @@ class Page:
         try:
             await self.until(lambda: False, "the close after the kill")
         except Lost as lost:
+            if self.w.restarting.is_set() or self.w.generation > self.generation:
+                raise
+            self.plan["kill"] = None
             self.faults["kill"].append({"run": self.run, "step": step, "close": lost.code})
             raise Lost(lost.code, "killed")
 
@@ -291,6 +308,9 @@ class Page:
             text = self.text()
             if "These lessons are on drive" in text:
                 return
+            if "Score =" in text:
+                await self.press(b"\r", "Presenter Program")
+                continue
             if "Presenter Program" in text:
                 self.phase = "title"
                 await self.fault_point("title")
@@ -354,53 +374,68 @@ class Page:
         for n, c in counts.items():
             self.totals[n] += c
         self.recorded += 1
-        await self.press(b"\r", "Presenter Program")
+        self.run += 1
 
     async def live(self):
         try:
             await self.w.go.wait()
-            await self.sign_in()
-            self.signed_at = time.time()
-            await self.open()
-            self.opened_at = time.time()
+            self.generation = self.w.generation
+            again = "sign in"  # how to (come back): "start again" or "sign in"
+            tries = 0
             while self.run < self.plan["runs"] or (self.w.deadline and time.time() < self.w.deadline):
                 ways = self.plan["ways"][self.run % len(self.plan["ways"])]
                 try:
+                    if again:
+                        await self.come_back(again)
+                        again, tries = None, 0
                     await self.lesson(ways)
-                    self.run += 1
                     self.w.say({"event": "run", "student": self.student})
                 except Lost as lost:
-                    await self.lost(lost)
+                    tries += 1
+                    if tries > 10:
+                        raise Failed("could not come back after %d tries (%s)" % (tries, lost))
+                    again = self.lost(lost, again)
         except Failed as failed:
             self.errors.append("run %d at %s: %s" % (self.run, self.phase, failed))
-        except Lost as lost:
-            self.errors.append("run %d at %s: the page was closed (%s) and could not go on" % (self.run, self.phase, lost.code))
         except Exception as e:  # noqa: BLE001
             self.errors.append("run %d at %s: %r" % (self.run, self.phase, e))
         finally:
             if self.ws:
                 self.ws.transport.abort()
 
-    async def lost(self, lost):
+    def lost(self, lost, again):
+        """What the page does after its WebSocket closed."""
+        if self.phase == "start" and again == "sign in" and self.w.restarting.is_set():
+            return "sign in"
         if self.phase == "recording":
             # Whether the record was written before the program went cannot be seen from here.
             self.doubt.append(self.pending)
-        killed = str(lost).endswith("killed")
-        if killed:
-            # The page offers to start again: a new WebSocket starts the programs afresh.
-            await self.open()
-            return
+            self.phase = "cut off"
+        if str(lost).endswith("killed"):
+            return "start again"  # the page offers it: a new WebSocket starts the programs afresh
         if self.w.restarting.is_set() or self.w.generation > self.generation:
-            await self.w.wait_up(self.generation)
-            self.faults["restart"].append({"run": self.run, "phase": self.phase, "close": lost.code})
-        else:
-            self.errors.append("run %d at %s: closed %s without a fault" % (self.run, self.phase, lost.code))
-        status, _ = await self.request("GET", "/session", cookie=self.cookie)
-        if status == 200:
+            if again is None:
+                self.faults["restart"].append({"run": self.run, "phase": self.phase, "close": lost.code})
+            return "sign in"
+        self.errors.append("run %d at %s: closed %s without a fault" % (self.run, self.phase, lost.code))
+        return "sign in"
+
+    async def come_back(self, again):
+        import websockets.exceptions
+        try:
+            if self.w.restarting.is_set():
+                await self.w.wait_up(self.generation)
+            if again == "sign in":
+                status, _ = await self.request("GET", "/session", cookie=self.cookie) if self.cookie else (401, None)
+                if status == 200 and self.w.generation > self.generation:
+                    self.errors.append("the old cookie was still signed in after the restart")
+                if status != 200:
+                    await self.sign_in()
+                    self.signed_at = self.signed_at or time.time()
             await self.open()
-            return
-        await self.sign_in()
-        await self.open()
+            self.opened_at = getattr(self, "opened_at", None) or time.time()
+        except (OSError, asyncio.TimeoutError, websockets.exceptions.WebSocketException) as e:
+            raise Lost(None, "coming back: %r" % e)
 
     def result(self):
         return {"student": self.student, "totals": self.totals, "doubt": self.doubt, "recorded": self.recorded,
@@ -574,6 +609,7 @@ class Server:
         self.build, self.root, self.log = build, root, log
         self.process = None
         self.port = 0
+        self.generation = -1
 
     def start(self):
         with open(self.log, "a") as err:
@@ -584,7 +620,7 @@ class Server:
         if not found:
             raise RuntimeError("ks-web did not start: %r (see %s)" % (line, self.log))
         self.port = int(found.group(1))
-        self.started = time.time()
+        self.generation += 1
 
     def stop(self, wait):
         """SIGTERM, as systemd stops it; the time it took, or None when it had to be killed."""
@@ -697,7 +733,7 @@ async def conduct(args, build, root, log):
 
     async def sample():
         while True:
-            rss.append((time.time() - began, memory_mb(server.process.pid, "VmRSS")))
+            rss.append((time.time() - began, memory_mb(server.process.pid, "VmRSS"), server.generation))
             await asyncio.sleep(1)
 
     sampler = asyncio.ensure_future(sample())
@@ -708,7 +744,6 @@ async def conduct(args, build, root, log):
             raise Failed("the load did not end within --timeout %d s" % args.timeout)
         if event["event"] == "done":
             results += event["pages"]
-            done += 1
         elif event["event"] == "gone":
             done += 1
         elif event["event"] == "run":
@@ -717,8 +752,8 @@ async def conduct(args, build, root, log):
                 restart["wanted"] = False
                 restart_report = await restart_server(server, tell, events, workers, record_path, args, results)
                 cpu_spent += restart_report["ticks"] - ticks_at_go
+                done += restart_report["gone"]
                 ticks_at_go = restart_report["ticks_at_start"]
-                rss.append((time.time() - began, float("nan")))
     walked = time.time() - began
     cpu_spent += cpu_ticks(server.process.pid) - ticks_at_go
     sampler.cancel()
@@ -737,20 +772,29 @@ async def restart_server(server, tell, events, workers, record_path, args, resul
     """ks-web stopped (as systemd stops it) with the class in the middle of its lessons, the
     record file read while nothing runs, and a new ks-web on the same port."""
     tell({"do": "restarting"})
-    acks = 0
+    acks = gone = 0
     while acks < len(workers):
         event = await events.get()
         if event["event"] == "restarting":
             acks += 1
         elif event["event"] == "done":
             results += event["pages"]
+        elif event["event"] == "gone":
+            acks += 1
+            gone += 1
     ticks = cpu_ticks(server.process.pid)
-    took = server.stop(args.wait)
+    logged = os.path.getsize(server.log)
+    took = await asyncio.get_running_loop().run_in_executor(None, server.stop, args.wait)
     with open(record_path, "rb") as f:
         _, trouble = read_records(f.read())
+    with open(server.log) as f:
+        f.seek(logged)
+        stopping = f.read()
     server.start()
     tell({"do": "up", "port": server.port})
-    return {"stopped in": took, "record file": trouble or "whole", "ticks": ticks, "ticks_at_start": cpu_ticks(server.process.pid)}
+    return {"stopped in": took, "record file": trouble or "whole", "ticks": ticks, "ticks_at_start": cpu_ticks(server.process.pid),
+            "gone": gone, "ended": len(re.findall(r"the programs ended \(status", stopping)),
+            "pressed": len(re.findall(r"the program did not end", stopping))}
 
 
 def report(args, before, after, trouble, results, rss, rss_end, hwm, cpu_spent, walked, began, restart, stopped):
@@ -807,11 +851,20 @@ def report(args, before, after, trouble, results, rss, rss_end, hwm, cpu_spent, 
     print("  any key to the next screen: p50 %.2f ms, p99 %.2f ms (%d keys)" % (percentile(first, 50), percentile(first, 99), len(first)))
     print("  ks-web's processor time: %.1f s in %.1f s (%.1f %% of a core), %.2f ms per key"
           % (cpu_spent / TICKS, walked, 100.0 * cpu_spent / TICKS / walked, 1000.0 * cpu_spent / TICKS / max(1, len(first) + len(echo))))
-    samples = [(t, m) for t, m in rss if m == m and m > 0]
+    # The memory of the last ks-web, from when the class is in its lessons.
+    last = max(g for _, _, g in rss) if rss else 0
+    samples = [(t, m) for t, m, g in rss if g == last and m > 0]
     if samples:
-        settled = [(t, m) for t, m in samples if t >= min(60.0, walked / 4)] or samples
-        print("  ks-web resident: start %.1f MB, end %.1f MB, peak %.1f MB; slope %.3f MB/min over %.0f s (after the first %.0f s)"
-              % (samples[0][1], rss_end, hwm, slope(settled), settled[-1][0] - settled[0][0], settled[0][0]))
+        warm = samples[0][0] + min(60.0, (samples[-1][0] - samples[0][0]) / 4)
+        settled = [(t, m) for t, m in samples if t >= warm] or samples
+        growth = slope(settled)
+        first = [m for _, m, g in rss if g == 0 and m > 0]
+        print("  ks-web resident: start %.1f MB, %.1f MB when the class was in, end %.1f MB, peak %.1f MB; slope %+.3f MB/min over %.0f s"
+              % (first[0] if first else 0, settled[0][1], rss_end, hwm, growth, settled[-1][0] - settled[0][0]))
+        series = settled[::max(1, len(settled) // 10)]
+        print("  resident over time: " + ", ".join("%.0f s %.1f MB" % (t, m) for t, m in series))
+        if args.soak and growth * (settled[-1][0] - settled[0][0]) / 60.0 > max(5.0, 0.1 * settled[0][1]):
+            failures.append("ks-web's memory grew %.1f MB/min in the soak" % growth)
     kills = [k for r in results for k in r["faults"]["kill"]]
     drops = [d for r in results for d in r["faults"]["drop"]]
     if args.kill:
@@ -831,8 +884,12 @@ def report(args, before, after, trouble, results, rss, rss_end, hwm, cpu_spent, 
     if args.restart:
         if restart:
             resumed = sum(1 for r in results if r["faults"]["restart"])
-            print("  ks-web restarted: stopped in %s s, record file %s; %d pages cut off and signed in afresh"
-                  % ("%.2f" % restart["stopped in"] if restart["stopped in"] is not None else "(killed)", restart["record file"], resumed))
+            print("  ks-web restarted: stopped in %s s, %d programs ended as Ctrl-C ends them, %d had to be made to; "
+                  "record file %s; %d pages cut off and signed in afresh"
+                  % ("%.2f" % restart["stopped in"] if restart["stopped in"] is not None else "(killed)", restart["ended"],
+                     restart["pressed"], restart["record file"], resumed))
+            if restart["pressed"]:
+                failures.append("%d programs did not end when ks-web stopped" % restart["pressed"])
             if restart["record file"] != "whole":
                 failures.append("the record file after the restart: " + restart["record file"])
             if restart["stopped in"] is None:

@@ -1,6 +1,20 @@
 # `make deb`: a Debian package of what `cmake --install` installs, under /usr.
 # The package's copyright file, where Debian keeps it: /usr/share/doc/kestrune/copyright.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The web classroom as a service, ks-web@NAME for the classroom folder
+# /var/lib/kestrune/classrooms/NAME, run as the system user the package's postinst makes. Its
+# ks-web is the one of the prefix installed to, which is known only when installing (the
+# package's /usr, or make install's PREFIX): the unit is written then.
+set(KS_SERVICE_USER kestrune)
+set(KS_CLASSROOMS_DIR /var/lib/kestrune/classrooms)
+set(ks_unit ${CMAKE_BINARY_DIR}/packaging/ks-web@.service)
+install(CODE "
+  set(KS_SERVICE_USER ${KS_SERVICE_USER})
+  set(KS_CLASSROOMS_DIR ${KS_CLASSROOMS_DIR})
+  set(CMAKE_INSTALL_FULL_BINDIR \${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR})
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/systemd/ks-web@.service.in ${ks_unit} @ONLY)")
+install(FILES ${ks_unit} DESTINATION lib/systemd/system)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kestrune)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -16,9 +30,15 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link are found by dpkg-shlibdeps. The terminal programs load SDL at
 # the first tone (machine.conf's audio = sdl, the default): it is named here unless ks-monitor,
 # which links it, brings it in already.
+# The maintainer scripts make the web classroom's system user with adduser; ks-web runs each
+# student's programs inside bubblewrap.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser, bubblewrap")
 if(NOT TARGET ks-monitor)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0")
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-2.0-0")
 endif()
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "mpv, xterm")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    "${CMAKE_CURRENT_LIST_DIR}/debian/postinst;${CMAKE_CURRENT_LIST_DIR}/debian/prerm;${CMAKE_CURRENT_LIST_DIR}/debian/postrm")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)

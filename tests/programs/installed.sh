@@ -2,7 +2,8 @@
 # Installs the build into a temporary prefix, as `make install PREFIX=...` does, and runs the
 # installed programs from there: ks-setup with no options makes the sample machine from the
 # installed course and links the installed programs; ksmenu answers --version and --help; every
-# manual page shows with man -l.
+# manual page shows with man -l; the installed page's files serve the classroom with --page-dir
+# as the built-in ones do; the web classroom's service unit starts the installed ks-web and loads.
 set -euo pipefail
 build=$1
 place=$(mktemp -d)
@@ -40,3 +41,38 @@ for program in ksmenu ksplay ksrep ksprep ksauth kslesson ks-setup ks-roster ks-
   [ -x "$prefix/bin/$program" ] || fail "$program is not installed"
   [ -f "$prefix/share/man/man1/$program.1.gz" ] || fail "$program has no manual page"
 done
+
+# The installed page's files, served with --page-dir, are the page ks-web has built in.
+classroom=$place/classroom
+printf 'owls-at-midnight\n' >"$place/pass"
+"$prefix/bin/ks-setup" --classroom "$classroom" --passphrase-file "$place/pass" >/dev/null
+serve() {
+  exec {web}< <(exec "$prefix/bin/ks-web" --classroom "$classroom" --listen 127.0.0.1:0 "$@" 2>/dev/null)
+  served=$!
+  read -r -t 20 line <&"$web" || fail "ks-web $* did not start"
+  port=$(sed -n 's|.*http://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' <<<"$line")
+}
+# Every file built into ks-web, by the names the build gave them.
+names=$(grep -o '{"[^"]*"' "$build/generated/page_files_data.cpp" | cut -c3- | tr -d '"' | sort)
+fetch_all() {
+  for file in / $names; do
+    printf '%s ' "$file"
+    { curl -sf "http://127.0.0.1:$port/${file#/}" || echo "not served"; } | md5sum
+  done
+}
+serve
+fetch_all >"$place/built-in"
+kill "$served"
+serve --page-dir "$prefix/share/kestrune/web"
+fetch_all >"$place/installed"
+kill "$served"
+grep -q '^index.html ' "$place/built-in" || fail "no index.html among the page files built in"
+cmp -s "$place/built-in" "$place/installed" || fail "the installed page's files are not the built-in ones: $(diff "$place/built-in" "$place/installed")"
+
+# The service: the installed ks-web on a classroom of /var/lib/kestrune, a unit systemd loads.
+unit=$prefix/lib/systemd/system/ks-web@.service
+grep -qxF "ExecStart=$prefix/bin/ks-web --classroom /var/lib/kestrune/classrooms/%i \$KS_WEB_OPTIONS" "$unit" \
+  || fail "$unit starts $(grep '^ExecStart=' "$unit")"
+# A setting systemd cannot parse is only warned of: any word from it is a fault.
+MANPATH=$prefix/share/man systemd-analyze verify "$unit" >"$place/verify.out" 2>&1 && [ ! -s "$place/verify.out" ] \
+  || fail "systemd-analyze verify $unit: $(cat "$place/verify.out")"

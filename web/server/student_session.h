@@ -61,6 +61,8 @@ class StudentSession : public std::enable_shared_from_this<StudentSession> {
   void key(const std::string& bytes);
   // Another sign-in took the session over: the page there goes (4001); the program goes on.
   void takenOver();
+  // Kept for as long as the session is: until its program has ended (the machine's lock).
+  void keep(std::shared_ptr<const void> held) { held_ = std::move(held); }
   // Signed out, idle, or the server stops: the program ends as Ctrl-C ends it, and is made to
   // if it does not; `ended` is called once no program runs.
   void end(std::function<void()> ended = {});
@@ -97,6 +99,7 @@ class StudentSession : public std::enable_shared_from_this<StudentSession> {
   std::shared_ptr<boost::asio::posix::stream_descriptor> pidFd_;
   bool ending_ = false;
   std::function<void()> ended_;
+  std::shared_ptr<const void> held_;
 
   // The last of each kind, for a page that comes (back): Hello, each adapter's Screen,
   // Graphics, Active.

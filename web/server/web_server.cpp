@@ -21,6 +21,7 @@
 #include "platform/backends/window/monitor_protocol.h"
 #include "web/server/classroom.h"
 #include "web/server/http_rules.h"
+#include "web/server/machine_lock.h"
 #include "web/server/monitor_framing.h"
 #include "web/server/page_files.h"
 #include "web/server/page_outbox.h"
@@ -59,6 +60,8 @@ constexpr int INFLATE_WINDOW_BITS = 9;  // what the page sends is a few bytes
 constexpr std::string_view NOT_RIGHT = "The student number or the class passphrase is not right.";
 constexpr std::string_view TOO_MANY = "Too many tries. Wait a minute and try again.";
 constexpr std::string_view FULL = "The classroom is full. Ask your instructor.";
+constexpr std::string_view ELSEWHERE =
+    "You are signed in on another server of this classroom. Sign out there, or wait until that session ends, then try again.";
 
 void log(const std::string& what) { std::clog << "ks-web: " << what << std::endl; }
 
@@ -144,6 +147,18 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
     return session;
   }
 
+  // The student's machine for this server alone, or null while another server of the classroom
+  // has it. Sessions of one student on this server (one ending, the next begun) share the lock.
+  std::shared_ptr<MachineLock> machineLockOf(const std::string& student) {
+    if (auto held = machineLocks[student].lock()) return held;
+    std::optional<MachineLock> taken = MachineLock::tryTake(classroom.folder() / CLASSROOM_STUDENTS / student);
+    if (!taken) return nullptr;
+    std::erase_if(machineLocks, [](const auto& entry) { return entry.second.expired(); });
+    auto held = std::make_shared<MachineLock>(std::move(*taken));
+    machineLocks[student] = held;
+    return held;
+  }
+
   bool sameOrigin(const Request& request, bool required) const {
     const auto origin = request.find(http::field::origin);
     if (origin == request.end()) return !required;
@@ -183,13 +198,21 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
     if (!sessions.contains(*student) && sessions.size() >= static_cast<std::size_t>(classroom.config().maxSessions))
       co_return plain(request, http::status::service_unavailable, FULL);
     std::filesystem::path home;
+    std::shared_ptr<MachineLock> lock;
     try {
+      // Taken before the machine is made: two servers never make one student's machine at once.
+      if (!sessions.contains(*student) && !(lock = machineLockOf(*student))) {
+        log("student " + *student + " is signed in on another server: the sign-in from " + address + " was refused");
+        co_return plain(request, http::status::conflict, ELSEWHERE);
+      }
       home = classroom.machineOf(*student);
     } catch (const std::exception& e) {
       log("student " + *student + ": the machine folder cannot be made: " + e.what());
       co_return plain(request, http::status::internal_server_error, "The student's machine cannot be made. Ask your instructor.");
     }
-    openSession(*student, home)->signedIn();
+    const std::shared_ptr<StudentSession> session = openSession(*student, home);
+    if (lock) session->keep(std::move(lock));
+    session->signedIn();
     const std::string token = newSessionToken();
     studentOfToken[token] = *student;
     log("student " + *student + " signed in from " + address);
@@ -419,6 +442,7 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
   asio::thread_pool hashing{1};  // Argon2id away from the loop: one sign-in never stalls the class
   std::map<std::string, std::shared_ptr<StudentSession>> sessions;  // by student number
   std::map<std::string, std::string> studentOfToken;
+  std::map<std::string, std::weak_ptr<MachineLock>> machineLocks;  // by student number
 };
 
 tcp::endpoint listenEndpoint(const std::string& text) {

@@ -1,0 +1,225 @@
+#!/usr/bin/python3
+"""Two ks-web on one classroom folder, as two servers on a shared file system behind a proxy:
+students on both take the registered lesson THEMOON at once with the real KSMENU and KSPLAY, and
+the record file holds each finished lesson exactly once; a student signed in on one server is
+refused on the other until that session ends, and a first sign-in on both at once makes the
+student's machine once.
+Usage: two_servers_test.py BUILD-FOLDER [unittest arguments]"""
+import asyncio
+import datetime
+import http.client
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import websockets
+import websockets.exceptions
+
+BUILD = os.path.abspath(sys.argv.pop(1))
+PASSPHRASE = "owls-at-midnight"
+WAIT = 30  # seconds: how long an awaited screen may take before the test fails
+RECORD = 72
+SCREEN, KEY = 4, 8
+ELSEWHERE = (b"You are signed in on another server of this classroom. "
+             b"Sign out there, or wait until that session ends, then try again.")
+ROSTER = {"1001": "Robin Fairweather", "1002": "Sam Oakley", "1003": "Jo Marsh", "1004": "Ash Brook"}
+# What one THEMOON answered right adds to a student's totals (counter: amount): the questions
+# right at the first try, the lesson itself (counter 5) ...
+ONE_LESSON = {1: 1, 2: 1, 4: 2, 5: 1, 6: 1, 15: 1}
+
+
+def key(data):
+    return struct.pack("<BBH", KEY, 0, len(data)) + data
+
+
+def screen_text(msg):
+    """The rows of a Screen message as text (code page 437's printable ASCII)."""
+    width, cells = msg[5], msg[13:]
+    return ["".join(chr(cells[2 * (row * 80 + col)]) if 32 <= cells[2 * (row * 80 + col)] < 127 else " "
+                    for col in range(width)) for row in range(25)]
+
+
+class Server:
+    """One ks-web of the classroom."""
+
+    def __init__(self, root, log):
+        self.log = open(log, "w+")
+        self.process = subprocess.Popen([os.path.join(BUILD, "ks-web"), "--classroom", root, "--listen", "127.0.0.1:0"],
+                                        stdout=subprocess.PIPE, stderr=self.log, text=True)
+        found = re.search(r"http://127\.0\.0\.1:(\d+)/", self.process.stdout.readline())
+        if not found:
+            raise RuntimeError("ks-web did not start")
+        self.port = int(found.group(1))
+        self.origin = "http://127.0.0.1:%d" % self.port
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(WAIT)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+        self.process.stdout.close()
+        self.log.close()
+
+    def logged(self):
+        with open(self.log.name) as f:
+            return f.read()
+
+    def post(self, path, body="", token=None):
+        headers = {"Content-Type": "application/x-www-form-urlencoded", "Origin": self.origin}
+        if token:
+            headers["Cookie"] = "ks_session=" + token
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=WAIT)
+        connection.request("POST", path, body=body, headers=headers)
+        response = connection.getresponse()
+        found = re.match(r"ks_session=([A-Za-z0-9_-]+);", response.getheader("Set-Cookie", ""))
+        answer = (response.status, found.group(1) if found else None, response.read())
+        connection.close()
+        return answer
+
+    def sign_in(self, student):
+        return self.post("/signin", "student=%s&passphrase=%s" % (student, PASSPHRASE))
+
+    def sign_out(self, token):
+        return self.post("/signout", token=token)[0]
+
+    async def page(self, token):
+        return await websockets.connect("ws://127.0.0.1:%d/ws" % self.port, origin=self.origin,
+                                        extra_headers={"Cookie": "ks_session=" + token}, max_size=None,
+                                        open_timeout=WAIT)
+
+
+async def until(ws, text):
+    """The rows of the first screen that shows `text`."""
+    while True:
+        msg = await asyncio.wait_for(ws.recv(), WAIT)
+        if msg[0] == SCREEN and any(text in row for row in screen_text(msg)):
+            return
+
+
+async def press(ws, *keys):
+    for k in keys:
+        if isinstance(k, str):
+            for c in k.encode():
+                await ws.send(key(bytes([c])))
+        else:
+            await ws.send(key(k))
+
+
+ENTER, RIGHT = b"\r", b"\x00\x4d"
+
+
+async def take_themoon(server, student):
+    """Signs in, takes THEMOON with every answer right, and signs out once KSMENU is back."""
+    status, token, text = await asyncio.to_thread(server.sign_in, student)
+    assert status == 204, (student, status, text)
+    ws = await server.page(token)
+    road = [("Version 2.00", [ENTER]), ("Kestrune Main Menu", ["1"]), ("Presenter Program", [ENTER]),
+            ("NIGHTSKY   THEMOON", [RIGHT, ENTER]), ("You have chosen THEMOON", [ENTER]),
+            ("student number:", [student, ENTER]), ("The Moon and Its Phases", [ENTER]),
+            ("What is it?", ["waxing", ENTER]), ("Right: a waxing moon.", [ENTER]),
+            ("True or false?", ["yes", ENTER]), ("True. At full moon", [ENTER]), ("Good night!", [ENTER]),
+            ("Score =  100  %", [ENTER])]
+    for shown, keys in road:
+        await until(ws, shown)
+        await press(ws, *keys)
+    await until(ws, "Presenter Program")
+    assert await asyncio.to_thread(server.sign_out, token) == 204
+    await ws.close()
+
+
+class TwoServers(unittest.IsolatedAsyncioTestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="ks-web-two-")
+        self.root = os.path.join(self.folder, "class")
+        passfile = os.path.join(self.folder, "pass")
+        with open(passfile, "w") as f:
+            f.write(PASSPHRASE + "\n")
+        subprocess.run([os.path.join(BUILD, "ks-setup"), "--classroom", self.root, "--bin", BUILD,
+                        "--courses", os.path.join(BUILD, "courses"), "--passphrase-file", passfile],
+                       check=True, stdout=subprocess.DEVNULL)
+        roster = os.path.join(self.folder, "roster")
+        with open(roster, "w") as f:
+            f.writelines("%s %s\n" % entry for entry in ROSTER.items())
+        self.records = os.path.join(self.root, "course", "SKYCLASS")
+        subprocess.run([os.path.join(BUILD, "ks-roster"), roster, self.records], check=True, stdout=subprocess.DEVNULL)
+        self.servers = [Server(self.root, os.path.join(self.folder, "ks-web-%s.err" % name)) for name in "ab"]
+
+    def tearDown(self):
+        for server in self.servers:
+            server.stop()
+        if os.environ.get("KS_KEEP"):
+            print("kept", self.folder)
+        else:
+            shutil.rmtree(self.folder, ignore_errors=True)
+
+    def students(self):
+        return sorted(n for n in os.listdir(os.path.join(self.root, "students")) if not n.startswith("."))
+
+    async def test_a_first_sign_in_on_both_servers_at_once_makes_one_machine(self):
+        a, b = self.servers
+        answers = await asyncio.gather(*(asyncio.to_thread(server.sign_in, "1004") for server in (a, b)))
+        self.assertEqual(sorted((status, text) for status, _, text in answers), [(204, b""), (409, ELSEWHERE)])
+        self.assertEqual(self.students(), ["1004"])
+        # The machine is the template whole, with the student's lines added to machine.conf.
+        machine, template = os.path.join(self.root, "students", "1004"), os.path.join(self.root, "machine")
+        for folder, _, files in os.walk(template):
+            made = os.path.join(machine, os.path.relpath(folder, template))
+            self.assertEqual(sorted(os.listdir(made)), sorted(os.listdir(folder)))
+        with open(os.path.join(template, "machine.conf")) as t, open(os.path.join(machine, "machine.conf")) as m:
+            conf, base = m.read(), t.read()
+        self.assertTrue(conf.startswith(base) and "drive.B = ../../course\n" in conf[len(base):])
+        # Signed out where it was signed in, the student may sign in on the other server.
+        winner, loser = (a, b) if answers[0][0] == 204 else (b, a)
+        self.assertEqual(winner.sign_out(answers[0 if winner is a else 1][1]), 204)
+        status, token, _ = loser.sign_in("1004")
+        self.assertEqual(status, 204)
+        self.assertEqual(winner.sign_in("1004")[:3:2], (409, ELSEWHERE))
+        self.assertEqual(loser.sign_out(token), 204)
+
+    async def test_lessons_on_both_servers_land_in_the_record_file_once_each(self):
+        a, b = self.servers
+        with open(self.records, "rb") as f:
+            before = f.read()
+        await asyncio.gather(take_themoon(a, "1001"), take_themoon(a, "1002"),
+                             take_themoon(b, "1003"), take_themoon(b, "1004"))
+        # 1001 again, now on the other server: while a page of it runs on the first, it is refused.
+        status, token, _ = a.sign_in("1001")
+        self.assertEqual(status, 204)
+        ws = await a.page(token)
+        await until(ws, "Version 2.00")
+        self.assertEqual(b.sign_in("1001")[:3:2], (409, ELSEWHERE))
+        self.assertIn("student 1001 is signed in on another server", b.logged())
+        self.assertEqual(a.sign_out(token), 204)
+        await ws.close()
+        # Its program ends as Ctrl-C ends it; then the machine is the other server's to run.
+        for _ in range(WAIT * 10):
+            if a.logged().count("student 1001: the programs ended") == 2:
+                break
+            await asyncio.sleep(0.1)
+        await take_themoon(b, "1001")
+
+        with open(self.records, "rb") as f:
+            after = f.read()
+        self.assertEqual(len(after), len(before))
+        self.assertEqual(after[:RECORD], before[:RECORD])  # the header record: the count of students
+        today = datetime.date.today().strftime("%m-%d-%Y").encode()
+        lessons = {"1001": 2, "1002": 1, "1003": 1, "1004": 1}
+        for number, (student, name) in enumerate(ROSTER.items(), start=2):
+            with self.subTest(student):
+                record = after[(number - 1) * RECORD:number * RECORD]
+                self.assertEqual(record[:8], before[(number - 1) * RECORD:(number - 1) * RECORD + 8])  # the number
+                self.assertEqual(record[8:18], today)
+                totals = struct.unpack("<17h", record[18:52])
+                wanted = tuple(ONE_LESSON.get(counter, 0) * lessons[student] for counter in range(1, 18))
+                self.assertEqual(totals, wanted)
+                self.assertEqual(record[52:72], name.encode().ljust(20))
+
+
+if __name__ == "__main__":
+    unittest.main()

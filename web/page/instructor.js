@@ -116,8 +116,13 @@ class ClassTable {
     switch (key) {
       case 'student': return Number(s.student);
       case 'signedIn': return s.signedIn ? 1 : 0;
-      case 'idle': return this.idleOf(row);
-      case 'lessonsFinished': case 'score': return number(s[key]);
+      case 'idle': {
+        const idle = this.idleOf(row);
+        return idle === null ? null : Math.floor(idle);
+      }
+      case 'lessonsFinished': return number(s.lessonsFinished);
+      // No lesson finished, no score yet.
+      case 'score': return number(s.lessonsFinished) ? number(s.score) : null;
       default: return s[key] ?? null;
     }
   }
@@ -159,6 +164,8 @@ class ClassTable {
   // matter said, the order kept.
   update(students) {
     const seen = new Set();
+    // The idle times are the server's at one moment, counted up from it together.
+    const now = performance.now();
     for (const student of students) {
       if (typeof student.student !== 'string') continue;
       seen.add(student.student);
@@ -170,7 +177,7 @@ class ClassTable {
         this.noteChanges(row.student, student);
       }
       row.student = student;
-      row.idleAt = performance.now();
+      row.idleAt = now;
       this.fill(row);
     }
     for (const [id, row] of this.rows) {

@@ -160,8 +160,9 @@ constexpr Key KEYS[] = {
        else if (v == "sixel") s.config.graphics = TerminalGraphics::Sixel;
        else if (v == "kitty") s.config.graphics = TerminalGraphics::Kitty;
        else if (v == "iterm") s.config.graphics = TerminalGraphics::Iterm;
+       else if (v == "symbols") s.config.graphics = TerminalGraphics::Symbols;
        else if (v == "blocks") s.config.graphics = TerminalGraphics::Blocks;
-       else return "auto, sixel, kitty, iterm or blocks";
+       else return "auto, sixel, kitty, iterm, symbols or blocks";
        return std::nullopt;
      }},
     {"audio",

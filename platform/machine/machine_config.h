@@ -15,9 +15,9 @@ namespace ks {
 enum class Displays { Mono, Colour, Both };
 enum class AudioKind { Sdl, Wav, None };
 // How a terminal shows the colour adapter's graphic modes: the best image protocol the terminal
-// says it has (auto), or always sixel, kitty's graphics protocol, iTerm2's inline images, or
-// Unicode half blocks in true colour.
-enum class TerminalGraphics { Auto, Sixel, Kitty, Iterm, Blocks };
+// says it has, else cells of symbols (auto), or always sixel, kitty's graphics protocol, iTerm2's
+// inline images, cells of symbols, or half blocks.
+enum class TerminalGraphics { Auto, Sixel, Kitty, Iterm, Symbols, Blocks };
 enum class ScreenKind { Terminal, Window };
 enum class MonoPhosphor { Green, Amber, White };
 

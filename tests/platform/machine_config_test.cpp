@@ -100,6 +100,7 @@ TEST_F(MachineConf, InitialDisplayAndAudioChoices) {
   EXPECT_EQ(load("graphics = blocks\n").graphics, TerminalGraphics::Blocks);
   EXPECT_EQ(load("graphics = kitty\n").graphics, TerminalGraphics::Kitty);
   EXPECT_EQ(load("graphics = iTerm\n").graphics, TerminalGraphics::Iterm);
+  EXPECT_EQ(load("graphics = Symbols\n").graphics, TerminalGraphics::Symbols);
 }
 
 TEST_F(MachineConf, MistakesNameTheFileAndTheLine) {
@@ -122,7 +123,7 @@ TEST_F(MachineConf, MistakesNameTheFileAndTheLine) {
       {"drive.B =\n", 1, "drive.B"},
       {"audio = wav:\n", 1, "audio"},
       {"audio = loud\n", 1, "audio"},
-      {"graphics = ascii\n", 1, "auto, sixel, kitty, iterm or blocks"},
+      {"graphics = ascii\n", 1, "auto, sixel, kitty, iterm, symbols or blocks"},
       {"chain_drive = lesson\n", 1, "chain_drive"},
       {"displays = mono\njust some words\n", 2, "key = value"},
       {"displays = mono\ninitial_display = colour\n", 2, "initial_display"},

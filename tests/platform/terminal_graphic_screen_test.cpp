@@ -6,15 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "platform/backends/terminal/graphic_blocks.h"
+#include "platform/backends/terminal/graphic_symbols.h"
+#include "platform/backends/terminal/picture_writer.h"
 #include "platform/backends/terminal/sixel_image.h"
 #include "platform/backends/terminal/terminal_capabilities.h"
 #include "platform/console/console.h"
 #include "platform/console/graphic_memory.h"
 #include "platform/pc_palette.h"
+#include "tests/platform/support/terminal_model.h"
 
 namespace ks {
 namespace {
@@ -230,6 +234,139 @@ TEST(TerminalBlocks, TextOnTheGraphicScreenStaysReadable) {
   const std::size_t at = rowText(picture, 24).find("Press");
   EXPECT_EQ(picture.at(24, static_cast<int>(at)).look.foreground, PC_COLOURS[6]);
   EXPECT_EQ(picture.at(24, static_cast<int>(at)).look.background, PC_COLOURS[1]);
+}
+
+// A star chart's labels as a picture file has them: white lettering drawn into the memory of
+// medium resolution (palette 1, blue background), with nothing on the text screen, so only the
+// picture can show them.
+Console labelledPicture(const std::vector<std::pair<int, std::string>>& labels) {
+  Console drawn;
+  drawn.selectAdapter(Adapter::Colour);
+  drawn.setGraphicMode(MEDIUM_RESOLUTION);
+  drawn.setGraphicColours(1, 1);
+  for (const auto& [row, text] : labels) {
+    drawn.locate(row, 5);
+    drawn.print(text, LineEnd::Stay);
+  }
+  Console console;
+  console.selectAdapter(Adapter::Colour);
+  console.setGraphicMode(MEDIUM_RESOLUTION);
+  console.setGraphicColours(1, 1);
+  console.loadDisplayMemory(drawn.graphics().memory);
+  return console;
+}
+
+bool inRange(char32_t glyph, char32_t first, char32_t last) { return glyph >= first && glyph <= last; }
+bool blockOrBraille(char32_t glyph) {
+  return glyph == U' ' || inRange(glyph, U'\u2580', U'\u259F') || inRange(glyph, U'\u2800', U'\u28FF');
+}
+bool sextantOrWedge(char32_t glyph) { return inRange(glyph, U'\U0001FB00', U'\U0001FB6F'); }
+
+TEST(TerminalSymbols, ALabelsCellsHoldItsShapesInTheTerminalsColours) {
+  const Console console = labelledPicture({{10, "ALKAID MIZAR"}});
+  const GraphicFrame frame = graphicFrame(console.graphics());
+  const BlockArea area = blockAreaOf({80, 25});
+  // Text row 10 is scan lines 72-79, cell row 9; its columns 5-16 are pixels 32-127.
+  const int row = area.top + 9;
+  const int first = area.left + 32 * area.columns / 320, last = area.left + 127 * area.columns / 320;
+  const Rgb blue = PC_COLOURS[1];
+  const Rgb white = PC_COLOURS[mediumResolutionColours(1, 1)[3]];
+  struct Case {
+    const char* name;
+    SymbolLook look;
+  };
+  const Case cases[] = {
+      {"true colour", {ColourDepth::TrueColour, false}},
+      {"256 colours", {ColourDepth::Palette256, false}},
+      {"16 colours", {ColourDepth::Sixteen, false}},
+      {"a terminal that draws sextants and wedges", {ColourDepth::TrueColour, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GraphicSymbols symbols(c.look);
+    const Picture picture = symbols.compose(console, frame, {80, 25});
+    // The lettering: in most of its cells a shape in two colours, the lettering's on the sky's,
+    // not a cell of one flat colour; and the shapes differ.
+    const Rgb ink = white, sky = blue;
+    int shaped = 0;
+    std::set<char32_t> shapes;
+    const auto lightness = [](Rgb colour) { return colour.r + colour.g; };
+    for (int column = first; column <= last; ++column) {
+      const PictureCell& cell = picture.at(row, column);
+      if (cell.glyph == U' ' || cell.glyph == U'\u2588') continue;
+      // Where chafa's scaling blends the lettering with the sky a side may be a colour between.
+      const int contrast = std::abs(lightness(cell.look.foreground) - lightness(cell.look.background));
+      if (contrast * 3 < lightness(ink) - lightness(sky)) continue;
+      ++shaped;
+      shapes.insert(cell.glyph);
+    }
+    EXPECT_GE(shaped, (last - first + 1) * 2 / 3);
+    EXPECT_GE(shapes.size(), 4u);
+    // The rows above and below the label are sky, in the terminal's nearest blue.
+    const Rgb shownSky = c.look.depth == ColourDepth::Palette256 ? paletteColour(nearestPaletteEntry(sky)) : sky;
+    for (const int empty : {row - 2, row + 2})
+      for (int column = area.left; column < area.left + area.columns; ++column)
+        EXPECT_EQ(picture.at(empty, column).look.background, shownSky) << empty << "," << column;
+    // Only characters the terminal can show, in colours it has.
+    bool legacyUsed = false;
+    for (int r = area.top; r < area.top + area.rows; ++r)
+      for (int column = area.left; column < area.left + area.columns; ++column) {
+        const PictureCell& cell = picture.at(r, column);
+        legacyUsed = legacyUsed || sextantOrWedge(cell.glyph);
+        EXPECT_TRUE(blockOrBraille(cell.glyph) || (c.look.legacySymbols && sextantOrWedge(cell.glyph)))
+            << std::hex << static_cast<std::uint32_t>(cell.glyph);
+        for (const Rgb colour : {cell.look.foreground, cell.look.background}) {
+          if (c.look.depth == ColourDepth::Sixteen) {
+            EXPECT_EQ(PC_COLOURS[nearestPcColour(colour)], colour);
+          } else if (c.look.depth == ColourDepth::Palette256) {
+            EXPECT_EQ(paletteColour(nearestPaletteEntry(colour)), colour);
+          }
+        }
+      }
+    EXPECT_EQ(legacyUsed, c.look.legacySymbols);
+  }
+}
+
+// The rows in which two pictures differ.
+std::set<int> rowsChanged(const Picture& before, const Picture& after) {
+  std::set<int> rows;
+  for (int row = 0; row < after.size.rows; ++row)
+    for (int column = 0; column < after.size.columns; ++column)
+      if (!(before.at(row, column) == after.at(row, column))) rows.insert(row);
+  return rows;
+}
+
+TEST(TerminalSymbols, TextStaysTextAndAChangeRewritesOnlyItsRows) {
+  const auto chart = [](bool star) {
+    std::vector<std::pair<int, std::string>> labels = {{4, "DUBHE"}, {10, "ALKAID MIZAR"}, {18, "PHECDA"}};
+    // A star drawn on text row 13: scan lines 96-103, cell row 12.
+    if (star) labels.emplace_back(13, "*");
+    Console console = labelledPicture(labels);
+    console.locate(25, 12);
+    console.print("Press [Enter]", LineEnd::Stay);
+    return console;
+  };
+  const Console before = chart(false), after = chart(true);
+  for (const ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Palette256, ColourDepth::Sixteen}) {
+    SCOPED_TRACE(static_cast<int>(depth));
+    GraphicSymbols symbols({depth, false});
+    const Picture shown = symbols.compose(before, graphicFrame(before.graphics()), {80, 25});
+    EXPECT_NE(rowText(shown, 24).find("Press [Enter]"), std::string::npos) << rowText(shown, 24);
+    // Each cell from its own pixels: the star changes its own row and no other.
+    const Picture next = symbols.compose(after, graphicFrame(after.graphics()), {80, 25});
+    EXPECT_EQ(rowsChanged(shown, next), (std::set<int>{12}));
+    if (depth != ColourDepth::TrueColour) continue;
+    // And only that row is written to the terminal.
+    PictureWriter writer(depth);
+    test::TerminalModel terminal(80, 25);
+    terminal.apply(writer.update(shown));
+    terminal.rowsWritten.clear();
+    terminal.apply(writer.update(next));
+    for (int row = 0; row < 25; ++row)
+      for (int column = 0; column < 80; ++column)
+        ASSERT_EQ(terminal.at(row, column), next.at(row, column)) << row << "," << column;
+    EXPECT_EQ(terminal.rowsWritten, (std::set<int>{12}));
+  }
 }
 
 TEST(TerminalCapabilities, TheAnswersSayWhatTheTerminalDraws) {

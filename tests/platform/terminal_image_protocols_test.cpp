@@ -188,6 +188,14 @@ TEST(ImageProtocols, EachTerminalGetsTheProtocolItSpeaks) {
   EXPECT_FALSE(parseCapabilityAnswers("\x1b_Gi=31;ENOTSUPPORTED:\x1b\\\x1b[?62c").kitty);
   EXPECT_TRUE(answersComplete(KITTY));
 
+  // The names of the terminal's environment: TERM_PROGRAM, LC_TERMINAL, KITTY_WINDOW_ID set,
+  // TMUX set, tmux passing through, TERM, a UTF-8 locale.
+  const auto names = [](std::string_view program, std::string_view lcTerminal, bool kittyWindow, bool tmux,
+                        bool passing, std::string_view term = "xterm-256color", bool utf8 = true) {
+    return TerminalNames{program, lcTerminal, kittyWindow, tmux, passing, term, utf8};
+  };
+  const TerminalNames plain = names("", "", false, false, false);
+  const TerminalNames tmux = names("tmux", "", false, true, false, "tmux-256color");
   struct Case {
     const char* name;
     TerminalGraphics setting;
@@ -195,31 +203,77 @@ TEST(ImageProtocols, EachTerminalGetsTheProtocolItSpeaks) {
     TerminalNames names;
     ImageProtocol protocol;
   };
-  const TerminalNames plain;
   const Case cases[] = {
       {"kitty", TerminalGraphics::Auto, KITTY, plain, ImageProtocol::Kitty},
       {"WezTerm by its version", TerminalGraphics::Auto, WEZTERM, plain, ImageProtocol::Iterm},
       {"WezTerm with kitty's protocol turned on", TerminalGraphics::Auto,
        "\x1b_Gi=31;OK\x1b\\\x1bP>|WezTerm 20240203\x1b\\\x1b[?65;4c", plain, ImageProtocol::Kitty},
-      {"iTerm2 by its name", TerminalGraphics::Auto, "\x1b[?62;4c", {"iTerm.app", "", false, false, false}, ImageProtocol::Iterm},
-      {"iTerm2 over ssh", TerminalGraphics::Auto, "\x1b[?62;4c", {"", "iTerm2", false, false, false}, ImageProtocol::Iterm},
-      {"mintty", TerminalGraphics::Auto, "\x1b[?62;4c", {"mintty", "", false, false, false}, ImageProtocol::Iterm},
+      {"iTerm2 by its name", TerminalGraphics::Auto, "\x1b[?62;4c", names("iTerm.app", "", false, false, false), ImageProtocol::Iterm},
+      {"iTerm2 over ssh", TerminalGraphics::Auto, "\x1b[?62;4c", names("", "iTerm2", false, false, false), ImageProtocol::Iterm},
+      {"mintty", TerminalGraphics::Auto, "\x1b[?62;4c", names("mintty", "", false, false, false), ImageProtocol::Iterm},
       {"xterm as a VT340", TerminalGraphics::Auto, XTERM, plain, ImageProtocol::Sixel},
       {"foot", TerminalGraphics::Auto, FOOT, plain, ImageProtocol::Sixel},
-      {"GNOME Terminal", TerminalGraphics::Auto, VTE, plain, ImageProtocol::None},
-      {"nothing answered", TerminalGraphics::Auto, "", plain, ImageProtocol::None},
-      {"tmux in kitty, passing through", TerminalGraphics::Auto, TMUX, {"tmux", "", true, true, true}, ImageProtocol::Kitty},
-      {"tmux in kitty, not passing through", TerminalGraphics::Auto, TMUX, {"tmux", "", true, true, false}, ImageProtocol::None},
-      {"tmux elsewhere", TerminalGraphics::Auto, TMUX, {"tmux", "", false, true, true}, ImageProtocol::None},
-      {"tmux drawing sixel itself", TerminalGraphics::Auto, TMUX_SIXEL, {"tmux", "", false, true, false}, ImageProtocol::Sixel},
-      {"tmux says nothing of iTerm2 outside", TerminalGraphics::Auto, TMUX, {"tmux", "iTerm2", false, true, true}, ImageProtocol::None},
+      {"GNOME Terminal", TerminalGraphics::Auto, VTE, plain, ImageProtocol::Symbols},
+      {"GNOME Terminal in a locale that is not UTF-8", TerminalGraphics::Auto, VTE,
+       names("", "", false, false, false, "xterm-256color", false), ImageProtocol::None},
+      {"nothing answered", TerminalGraphics::Auto, "", plain, ImageProtocol::Symbols},
+      {"the Linux console", TerminalGraphics::Auto, "\x1b[?6c", names("", "", false, false, false, "linux"), ImageProtocol::None},
+      {"tmux in kitty, passing through", TerminalGraphics::Auto, TMUX, names("tmux", "", true, true, true, "tmux-256color"),
+       ImageProtocol::Kitty},
+      {"tmux in kitty, not passing through", TerminalGraphics::Auto, TMUX,
+       names("tmux", "", true, true, false, "tmux-256color"), ImageProtocol::Symbols},
+      {"tmux elsewhere", TerminalGraphics::Auto, TMUX, names("tmux", "", false, true, true, "screen"), ImageProtocol::Symbols},
+      {"tmux drawing sixel itself", TerminalGraphics::Auto, TMUX_SIXEL, tmux, ImageProtocol::Sixel},
+      {"tmux says nothing of iTerm2 outside", TerminalGraphics::Auto, TMUX, names("tmux", "iTerm2", false, true, true, "screen"),
+       ImageProtocol::Symbols},
       {"blocks asked for in kitty", TerminalGraphics::Blocks, KITTY, plain, ImageProtocol::None},
+      {"symbols asked for in kitty", TerminalGraphics::Symbols, KITTY, plain, ImageProtocol::Symbols},
+      {"symbols asked for on the Linux console", TerminalGraphics::Symbols, "\x1b[?6c",
+       names("", "", false, false, false, "linux"), ImageProtocol::None},
+      {"symbols asked for in a locale that is not UTF-8", TerminalGraphics::Symbols, VTE,
+       names("", "", false, false, false, "xterm", false), ImageProtocol::None},
       {"sixel asked for", TerminalGraphics::Sixel, VTE, plain, ImageProtocol::Sixel},
       {"kitty asked for", TerminalGraphics::Kitty, VTE, plain, ImageProtocol::Kitty},
       {"iterm asked for", TerminalGraphics::Iterm, XTERM, plain, ImageProtocol::Iterm},
   };
   for (const Case& c : cases)
     EXPECT_EQ(imageProtocolFor(c.setting, parseCapabilityAnswers(c.answers), c.names), c.protocol) << c.name;
+}
+
+TEST(ImageProtocols, SymbolsNeedAUtf8LocaleAndLegacyOnesATerminalThatDrawsThem) {
+  struct Locale {
+    std::string_view lcAll, lcCtype, lang;
+    bool utf8;
+  };
+  const Locale locales[] = {
+      {"", "", "C.UTF-8", true},           {"", "", "en_GB.utf8", true},        {"", "", "de_DE.UTF-8@euro", true},
+      {"", "", "en_US.ISO-8859-1", false}, {"", "", "C", false},                {"", "", "", false},
+      {"C", "", "en_GB.UTF-8", false},     {"", "C.UTF-8", "C", true},          {"POSIX", "C.UTF-8", "C.UTF-8", false},
+  };
+  for (const Locale& l : locales)
+    EXPECT_EQ(utf8Locale(l.lcAll, l.lcCtype, l.lang), l.utf8) << l.lcAll << "|" << l.lcCtype << "|" << l.lang;
+
+  struct Case {
+    const char* name;
+    std::string_view answers;
+    TerminalNames names;
+    bool legacy;
+  };
+  const auto term = [](std::string_view name, std::string_view program = "", bool kittyWindow = false, bool tmux = false) {
+    return TerminalNames{program, "", kittyWindow, tmux, false, name, true};
+  };
+  const Case cases[] = {
+      {"kitty by its version", "\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;c", term("xterm-kitty"), true},
+      {"foot by its version", "\x1bP>|foot(1.16.2)\x1b\\\x1b[?62;4;22c", term("xterm-256color"), true},
+      {"WezTerm by its name", "\x1b[?65;4c", term("xterm-256color", "WezTerm"), true},
+      {"Ghostty by TERM", "\x1b[?62;22c", term("xterm-ghostty"), true},
+      {"tmux inside kitty", "\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c", term("tmux-256color", "tmux", true, true), true},
+      {"tmux elsewhere", "\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c", term("tmux-256color", "tmux", false, true), false},
+      {"xterm", "\x1bP>|XTerm(379)\x1b\\\x1b[?63;1;2;6c", term("xterm"), false},
+      {"GNOME Terminal", "\x1b[?65;1;9c", term("xterm-256color"), false},
+      {"nothing answered", "", term("xterm"), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(drawsLegacySymbols(parseCapabilityAnswers(c.answers), c.names), c.legacy) << c.name;
 }
 
 }  // namespace

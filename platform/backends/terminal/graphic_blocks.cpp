@@ -12,6 +12,11 @@ namespace {
 constexpr char32_t UPPER_HALF = U'\u2580';
 constexpr int ASPECT_WIDTH = 4, ASPECT_HEIGHT = 3;
 
+// Medium resolution's background colour fills the border too, as on the monitor.
+std::uint8_t graphicPaper(const ColourGraphics& graphics) {
+  return graphics.mode == MEDIUM_RESOLUTION ? static_cast<std::uint8_t>(graphics.background & 15) : 0;
+}
+
 bool isBlank(std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
 
 // Weight of a pixel that is not the background when a half cell's colour is chosen: one such
@@ -81,25 +86,32 @@ BlockArea blockAreaOf(TerminalSize size) {
   return area;
 }
 
-Picture composeGraphicBlocks(const Console& console, const GraphicFrame& frame, TerminalSize size) {
+Picture graphicBackdrop(const Console& console, TerminalSize size) {
+  const Rgb border = PC_COLOURS[graphicPaper(console.graphics())];
+  return Picture(size, PictureCell{U' ', CellLook{border, border}});
+}
+
+void layGraphicText(Picture& picture, const Console& console, const BlockArea& area) {
   const ColourGraphics& graphics = console.graphics();
-  // Medium resolution's background colour fills the border too, as on the monitor.
-  const std::uint8_t paper = graphics.mode == MEDIUM_RESOLUTION ? static_cast<std::uint8_t>(graphics.background & 15) : 0;
-  const Rgb border = PC_COLOURS[paper];
-  Picture picture(size, PictureCell{U' ', CellLook{border, border}});
+  const AdapterScreen& screen = console.screen(Adapter::Colour);
+  const std::uint8_t textColour = graphics.mode == MEDIUM_RESOLUTION ? mediumResolutionColours(graphics.background, graphics.palette)[3]
+                                                                     : HIGH_RESOLUTION_FOREGROUND;
+  const CellLook look{PC_COLOURS[textColour], PC_COLOURS[graphicPaper(graphics)]};
+  for (int row = 1; row <= SCREEN_ROWS; ++row) writeTextRow(picture, screen, area, row, look);
+}
+
+Picture composeGraphicBlocks(const Console& console, const GraphicFrame& frame, TerminalSize size) {
+  Picture picture = graphicBackdrop(console, size);
   const BlockArea area = blockAreaOf(size);
   if (frame.width == 0 || area.rows <= 0 || area.columns <= 0) return picture;
+  const std::uint8_t paper = graphicPaper(console.graphics());
   for (int row = 0; row < area.rows; ++row)
     for (int column = 0; column < area.columns; ++column) {
       const Rgb top = PC_COLOURS[sample(frame, area, column, 2 * row, paper)];
       const Rgb bottom = PC_COLOURS[sample(frame, area, column, 2 * row + 1, paper)];
       picture.at(area.top + row, area.left + column) = PictureCell{UPPER_HALF, CellLook{top, bottom}};
     }
-  const AdapterScreen& screen = console.screen(Adapter::Colour);
-  const std::uint8_t textColour = graphics.mode == MEDIUM_RESOLUTION ? mediumResolutionColours(graphics.background, graphics.palette)[3]
-                                                                     : HIGH_RESOLUTION_FOREGROUND;
-  const CellLook look{PC_COLOURS[textColour], PC_COLOURS[paper]};
-  for (int row = 1; row <= SCREEN_ROWS; ++row) writeTextRow(picture, screen, area, row, look);
+  layGraphicText(picture, console, area);
   return picture;
 }
 

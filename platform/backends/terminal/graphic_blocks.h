@@ -19,6 +19,12 @@ struct BlockArea {
 };
 BlockArea blockAreaOf(TerminalSize size);
 
+// What every picture of a graphic screen in cells shares: the terminal filled with the colour
+// around the picture (medium resolution's background, as the monitor's border shows it; black in
+// high), and the text written on the graphic screen laid over the cells as text where it stands.
+Picture graphicBackdrop(const Console& console, TerminalSize size);
+void layGraphicText(Picture& picture, const Console& console, const BlockArea& area);
+
 // The frame is the console's picture, rendered by the caller (a display keeps one).
 Picture composeGraphicBlocks(const Console& console, const GraphicFrame& frame, TerminalSize size);
 

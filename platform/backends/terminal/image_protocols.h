@@ -13,8 +13,9 @@
 
 namespace ks {
 
-// How a terminal's graphic screens are drawn: cells of half blocks, or one of the image protocols.
-enum class ImageProtocol { None, Sixel, Kitty, Iterm };
+// How a terminal's graphic screens are drawn: cells of half blocks (None), cells of symbols, or
+// one of the image protocols.
+enum class ImageProtocol { None, Symbols, Sixel, Kitty, Iterm };
 
 // The cells an image covers, counted from 0.
 struct CellArea {

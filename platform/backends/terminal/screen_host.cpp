@@ -31,16 +31,22 @@ int secondTerminalOf(const MachineConfig& config) {
   }
 }
 
-// The image protocol the terminal draws (or machine.conf names), else block cells.
+// The image protocol the terminal draws (or machine.conf names), else cells of symbols or blocks.
 GraphicsLook graphicsLookOf(const MachineConfig& config, TerminalSession& session) {
   GraphicsLook look;
   if (config.graphics == TerminalGraphics::Blocks) return look;
   const TerminalCapabilities capabilities = askTerminal(session, environment("TERM") == "linux");
-  TerminalNames names{environment("TERM_PROGRAM"), environment("LC_TERMINAL"), !environment("KITTY_WINDOW_ID").empty(),
-                      !environment("TMUX").empty()};
-  names.tmuxPassesThrough = names.insideTmux && tmuxAllowsPassthrough();
+  const bool insideTmux = !environment("TMUX").empty();
+  const TerminalNames names{environment("TERM_PROGRAM"),
+                            environment("LC_TERMINAL"),
+                            !environment("KITTY_WINDOW_ID").empty(),
+                            insideTmux,
+                            insideTmux && tmuxAllowsPassthrough(),
+                            environment("TERM"),
+                            utf8Locale(environment("LC_ALL"), environment("LC_CTYPE"), environment("LANG"))};
   look.protocol = imageProtocolFor(config.graphics, capabilities, names);
   look.throughTmux = names.insideTmux && look.protocol == ImageProtocol::Kitty;
+  look.legacySymbols = drawsLegacySymbols(capabilities, names);
   const TerminalSize cells = session.size();
   if (capabilities.cellPixels) {
     look.cell = capabilities.cellPixels;

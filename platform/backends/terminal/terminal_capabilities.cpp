@@ -28,6 +28,18 @@ bool startsWithAny(std::string_view text, std::span<const std::string_view> name
     if (!name.empty() && text.substr(0, name.size()) == name) return true;
   return false;
 }
+// Who draws the legacy computing block's sextants and wedges itself: by the name the terminal
+// gives (XTVERSION), TERM or TERM_PROGRAM.
+constexpr std::string_view LEGACY_SYMBOL_VERSIONS[] = {"kitty", "foot", "WezTerm", "ghostty"};
+constexpr std::string_view LEGACY_SYMBOL_TERMS[] = {"xterm-kitty", "foot", "wezterm", "xterm-ghostty"};
+constexpr std::string_view LEGACY_SYMBOL_PROGRAMS[] = {"WezTerm", "ghostty"};
+
+bool utf8Name(std::string_view locale) {
+  std::string folded;
+  for (const char c : locale.substr(locale.find('.') == std::string_view::npos ? locale.size() : locale.find('.') + 1))
+    if (c != '-') folded += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return folded.substr(0, 4) == "utf8";
+}
 // The terminals (by the part of TERM before the first '-') whose erase takes the pen's background.
 constexpr std::string_view BACKGROUND_ERASE_FAMILIES[] = {"xterm", "tmux", "rxvt", "linux"};
 
@@ -81,10 +93,25 @@ TerminalCapabilities parseCapabilityAnswers(std::string_view answers) {
   return found;
 }
 
+bool utf8Locale(std::string_view lcAll, std::string_view lcCtype, std::string_view lang) {
+  for (const std::string_view locale : {lcAll, lcCtype, lang})
+    if (!locale.empty()) return utf8Name(locale);
+  return false;
+}
+
+bool drawsLegacySymbols(const TerminalCapabilities& capabilities, const TerminalNames& names) {
+  if (names.kittyWindow || startsWithAny(names.termProgram, LEGACY_SYMBOL_PROGRAMS)) return true;
+  if (!names.insideTmux && startsWithAny(capabilities.version, LEGACY_SYMBOL_VERSIONS)) return true;
+  return startsWithAny(names.term, LEGACY_SYMBOL_TERMS);
+}
+
 ImageProtocol imageProtocolFor(TerminalGraphics setting, const TerminalCapabilities& capabilities,
                                const TerminalNames& names) {
+  const ImageProtocol cells =
+      names.utf8 && names.term != "linux" ? ImageProtocol::Symbols : ImageProtocol::None;
   switch (setting) {
     case TerminalGraphics::Blocks: return ImageProtocol::None;
+    case TerminalGraphics::Symbols: return cells;
     case TerminalGraphics::Sixel: return ImageProtocol::Sixel;
     case TerminalGraphics::Kitty: return ImageProtocol::Kitty;
     case TerminalGraphics::Iterm: return ImageProtocol::Iterm;
@@ -92,13 +119,13 @@ ImageProtocol imageProtocolFor(TerminalGraphics setting, const TerminalCapabilit
   }
   if (names.insideTmux) {
     if (names.tmuxPassesThrough && names.kittyWindow) return ImageProtocol::Kitty;
-    return capabilities.sixel ? ImageProtocol::Sixel : ImageProtocol::None;
+    return capabilities.sixel ? ImageProtocol::Sixel : cells;
   }
   if (capabilities.kitty) return ImageProtocol::Kitty;
   const std::string_view said[] = {capabilities.version, names.termProgram, names.lcTerminal};
   for (const std::string_view name : said)
     if (startsWithAny(name, ITERM_SPEAKERS)) return ImageProtocol::Iterm;
-  return capabilities.sixel ? ImageProtocol::Sixel : ImageProtocol::None;
+  return capabilities.sixel ? ImageProtocol::Sixel : cells;
 }
 
 bool tmuxAllowsPassthrough() {

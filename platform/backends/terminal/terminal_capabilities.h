@@ -36,12 +36,26 @@ struct TerminalNames {
   bool kittyWindow = false;      // KITTY_WINDOW_ID is set: started in kitty, perhaps through tmux
   bool insideTmux = false;       // TMUX is set
   bool tmuxPassesThrough = false;  // tmux's allow-passthrough is on for the pane
+  std::string_view term;           // TERM
+  // The locale's characters are UTF-8 (LC_ALL, else LC_CTYPE, else LANG): the terminal is taken
+  // to show characters beyond code page 437's, as the block and braille symbols are.
+  bool utf8 = false;
 };
+
+// Whether LC_ALL, LC_CTYPE and LANG (the first of them set) name UTF-8 characters.
+bool utf8Locale(std::string_view lcAll, std::string_view lcCtype, std::string_view lang);
+
+// Whether the terminal draws the sextants and wedges itself (kitty, foot, WezTerm, Ghostty do,
+// whatever the font), known by its version answer or its names; inside tmux, by the terminal
+// outside it where its names come through.
+bool drawsLegacySymbols(const TerminalCapabilities& capabilities, const TerminalNames& names);
 
 // The protocol a graphic screen is drawn with: the one machine.conf names, or (auto) the best the
 // terminal has: kitty's, iTerm2's, sixel, else cells. Inside tmux, which answers the device
 // attributes itself and drops the other questions, kitty's protocol is used where the terminal
 // outside is kitty and tmux passes sequences through to it; else what tmux itself says it draws.
+// Cells are symbols where the locale is UTF-8 and the terminal is not the Linux console (whose
+// fonts hold code page 437's blocks and no more), else half blocks, symbols asked for or not.
 ImageProtocol imageProtocolFor(TerminalGraphics setting, const TerminalCapabilities& capabilities,
                                const TerminalNames& names);
 // Whether tmux passes sequences through to the terminal outside (asked of tmux itself).

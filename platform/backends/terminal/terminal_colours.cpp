@@ -55,6 +55,21 @@ int nearestPaletteEntry(Rgb colour) {
   return 16 + 36 * r + 6 * g + b;
 }
 
+Rgb paletteColour(int entry) {
+  entry = std::clamp(entry, 0, 255);
+  if (entry < 16) {
+    const auto pc = std::find(ANSI_OF_PC.begin(), ANSI_OF_PC.end(), entry & 7) - ANSI_OF_PC.begin();
+    return PC_COLOURS[static_cast<std::size_t>(pc + (entry & 8))];
+  }
+  if (entry >= 232) {
+    const auto level = static_cast<std::uint8_t>(8 + 10 * (entry - 232));
+    return Rgb{level, level, level};
+  }
+  const int cube = entry - 16;
+  return Rgb{static_cast<std::uint8_t>(CUBE_LEVELS[cube / 36]), static_cast<std::uint8_t>(CUBE_LEVELS[cube / 6 % 6]),
+             static_cast<std::uint8_t>(CUBE_LEVELS[cube % 6])};
+}
+
 void appendColourParameters(std::string& out, Rgb colour, bool background, ColourDepth depth) {
   switch (depth) {
     case ColourDepth::TrueColour:

@@ -20,6 +20,10 @@ int nearestPcColour(Rgb colour);
 // sixteen are left out because every terminal theme changes them.
 int nearestPaletteEntry(Rgb colour);
 
+// The colour of an entry of the 256-colour palette: the first sixteen as the PC's colours (the
+// ANSI order: red is 1, blue 4), then the colour cube and the grey ramp as terminals set them.
+Rgb paletteColour(int entry);
+
 // The SGR parameters (without ESC [ and m) that set this foreground or background colour.
 void appendColourParameters(std::string& out, Rgb colour, bool background, ColourDepth depth);
 

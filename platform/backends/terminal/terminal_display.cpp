@@ -29,12 +29,13 @@ TerminalDisplay::TerminalDisplay(const Console& console, TerminalSession& sessio
       session_(session),
       graphics_(graphics),
       depth_(depth),
+      symbols_(SymbolLook{depth, graphics.legacySymbols}),
       main_(PictureWriter(depth, shapes, erase)),
       second_(PictureWriter(depth, shapes)),
       size_(session.size()) {}
 
-// A graphic screen goes out as one sixel image when it changed, or as cells like text; leaving
-// the image for text draws every cell again.
+// A graphic screen goes out as an image when it changed, or as cells like text; leaving the image
+// for text draws every cell again.
 std::string TerminalDisplay::update(Screen& screen, Adapter adapter, TerminalSize size, ImageProtocol protocol,
                                     std::optional<PixelSize> cell) {
   const bool graphic = adapter == Adapter::Colour && console_.graphics().mode != TEXT_MODE;
@@ -44,6 +45,7 @@ std::string TerminalDisplay::update(Screen& screen, Adapter adapter, TerminalSiz
   }
   renderGraphicFrame(console_.graphics(), frame_);
   if (protocol == ImageProtocol::None) return leaveImage(screen) + screen.writer.update(composeGraphicBlocks(console_, frame_, size));
+  if (protocol == ImageProtocol::Symbols) return leaveImage(screen) + screen.writer.update(symbols_.compose(console_, frame_, size));
   if (protocol != ImageProtocol::Sixel) return scaledImage(screen, size, protocol, cell);
   std::optional<PixelSize> window;
   if (cell) window = PixelSize{cell->width * size.columns, cell->height * size.rows};

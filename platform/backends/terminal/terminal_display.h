@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/backends/terminal/graphic_symbols.h"
 #include "platform/backends/terminal/image_protocols.h"
 #include "platform/backends/terminal/picture_writer.h"
 #include "platform/backends/terminal/sixel_image.h"
@@ -14,15 +15,17 @@
 
 namespace ks {
 
-// How the graphic modes are drawn: images of a protocol or block cells. The size of the main
-// terminal's cells in pixels, when known, places the image after a resize too; only a size the
-// terminal said outright places sixel images of the changed lines alone. throughTmux: the image
-// sequences are passed through tmux to the terminal outside it.
+// How the graphic modes are drawn: images of a protocol, or cells of symbols or half blocks. The
+// size of the main terminal's cells in pixels, when known, places the image after a resize too;
+// only a size the terminal said outright places sixel images of the changed lines alone.
+// throughTmux: the image sequences are passed through tmux to the terminal outside it.
+// legacySymbols: the terminal draws sextants and wedges, for cells of symbols.
 struct GraphicsLook {
   ImageProtocol protocol = ImageProtocol::None;
   std::optional<PixelSize> cell;
   bool cellExact = false;
   bool throughTmux = false;
+  bool legacySymbols = false;
 };
 
 class TerminalDisplay {
@@ -65,6 +68,7 @@ class TerminalDisplay {
   GraphicsLook graphics_;
   ColourDepth depth_;
   GraphicFrame frame_;
+  GraphicSymbols symbols_;
   Screen main_;
   Screen second_;
   TerminalSize size_;

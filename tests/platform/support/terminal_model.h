@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,8 @@ class TerminalModel {
   int cursorShape = 0;  // the DECSCUSR number last set
   int bells = 0;
   int erases = 0;
+  // The rows that characters or erases were written to, for what an update touches.
+  std::set<int> rowsWritten;
 
  private:
   std::size_t glyph(std::string_view bytes, std::size_t i) {
@@ -67,6 +70,7 @@ class TerminalModel {
     char32_t c = length == 1 ? lead : lead & (0x7F >> length);
     for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
     cells_[row_ * columns_ + column_] = PictureCell{c, pen_};
+    rowsWritten.insert(row_);
     if (column_ + 1 < columns_) ++column_;
     return i + length;
   }
@@ -175,7 +179,10 @@ class TerminalModel {
     ++erases;
     PictureCell erased{U' ', CellLook{{1, 2, 3}, {4, 5, 6}}};
     if (erase_ == Erase::InPen) erased.look = CellLook{pen_.foreground, pen_.background};
-    for (int k = 0; k < count; ++k) cells_[from + k] = erased;
+    for (int k = 0; k < count; ++k) {
+      cells_[from + k] = erased;
+      rowsWritten.insert((from + k) / columns_);
+    }
   }
 
   int columns_;

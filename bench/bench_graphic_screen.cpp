@@ -1,13 +1,16 @@
 // A graphic screen of the colour adapter in a terminal: the time to turn its memory into a
-// frame, and the bytes one whole picture costs as a sixel image, with kitty's graphics protocol,
-// as iTerm2's inline image and as block cells (counters "bytes"). Pictures: the sample course's
+// frame, and the bytes one whole picture costs as a sixel image (ours, and libchafa's beside it
+// on the same frame at the same size), with kitty's graphics protocol, as iTerm2's inline image,
+// and as cells of symbols and of half blocks (counters "bytes"). Pictures: the sample course's
 // Plough in medium resolution (320 x 200) and in high resolution (640 x 200), and noise in every
 // pixel, the worst a picture file can be. With KS_PICTURE_OUT set to a folder, the two Plough
 // frames are written there first as PNG files (plough-320x200.png, plough-640x200.png), for the
 // command-line tools to encode the same pictures (bench/picture_protocol_figures.sh).
 #include <benchmark/benchmark.h>
+#include <chafa.h>
 
 #include <cstdlib>
+#include <vector>
 #include <random>
 #include <string>
 
@@ -15,10 +18,12 @@
 #include "platform/backends/png/png_image.h"
 #include "platform/backends/terminal/image_protocols.h"
 #include "platform/backends/terminal/graphic_blocks.h"
+#include "platform/backends/terminal/graphic_symbols.h"
 #include "platform/backends/terminal/picture_writer.h"
 #include "platform/backends/terminal/sixel_image.h"
 #include "platform/console/console.h"
 #include "platform/console/graphic_memory.h"
+#include "platform/pc_palette.h"
 #include "tools/picture/picture_conversion.h"
 
 namespace {
@@ -103,8 +108,9 @@ void BM_SixelHighResolution(benchmark::State& state) {
 }
 BENCHMARK(BM_SixelHighResolution);
 
+// range(0): 0 the Plough, 1 noise; range(1): the terminal's columns; range(2): the mode.
 void BM_BlockPicture(benchmark::State& state) {
-  const ks::Console console = pictureConsole(state.range(0) != 0);
+  const ks::Console console = pictureConsole(state.range(0) != 0, static_cast<int>(state.range(2)));
   const ks::GraphicFrame frame = ks::graphicFrame(console.graphics());
   const ks::TerminalSize size{static_cast<int>(state.range(1)), static_cast<int>(state.range(1)) * 5 / 16};
   std::size_t bytes = 0;
@@ -114,7 +120,60 @@ void BM_BlockPicture(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_BlockPicture)->ArgsProduct({{0, 1}, {80, 160}})->ArgNames({"noise", "columns"});
+BENCHMARK(BM_BlockPicture)
+    ->ArgsProduct({{0, 1}, {80, 160}, {ks::MEDIUM_RESOLUTION, ks::HIGH_RESOLUTION}})
+    ->ArgNames({"noise", "columns", "mode"});
+
+// The same for symbols: chafa's choice for every cell, then the bytes of the whole picture, as a
+// first drawing costs.
+void BM_SymbolPicture(benchmark::State& state) {
+  const ks::Console console = pictureConsole(state.range(0) != 0, static_cast<int>(state.range(2)));
+  const ks::GraphicFrame frame = ks::graphicFrame(console.graphics());
+  const ks::TerminalSize size{static_cast<int>(state.range(1)), static_cast<int>(state.range(1)) * 5 / 16};
+  ks::GraphicSymbols symbols({ks::ColourDepth::TrueColour, false});
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    ks::PictureWriter writer(ks::ColourDepth::TrueColour);
+    bytes = writer.update(symbols.compose(console, frame, size)).size();
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SymbolPicture)
+    ->ArgsProduct({{0, 1}, {80, 160}, {ks::MEDIUM_RESOLUTION, ks::HIGH_RESOLUTION}})
+    ->ArgNames({"noise", "columns", "mode"});
+
+// libchafa's sixel encoder on the same frame at the size of ours (640 x 480: 64 x 24 cells of
+// 10 x 20 pixels), without dithering as ours; range(0): the mode. Its canvas is made once, as a
+// display would keep it; each picture is scaled and encoded.
+void BM_ChafaSixel(benchmark::State& state) {
+  const ks::Console console = pictureConsole(false, static_cast<int>(state.range(0)));
+  const ks::GraphicFrame frame = ks::graphicFrame(console.graphics());
+  std::vector<std::uint8_t> rgba;
+  for (const std::uint8_t pixel : frame.pixels) {
+    const ks::Rgb colour = ks::PC_COLOURS[pixel & 15];
+    rgba.insert(rgba.end(), {colour.r, colour.g, colour.b, 0xFF});
+  }
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_geometry(config, 64, 24);
+  chafa_canvas_config_set_cell_geometry(config, 10, 20);
+  chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
+  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  ChafaCanvas* canvas = chafa_canvas_new(config);
+  ChafaTermInfo* sixel = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), frame.width, frame.height,
+                                 frame.width * 4);
+    GString* image = chafa_canvas_print(canvas, sixel);
+    bytes = image->len;
+    g_string_free(image, TRUE);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  chafa_term_info_unref(sixel);
+  chafa_canvas_unref(canvas);
+  chafa_canvas_config_unref(config);
+}
+BENCHMARK(BM_ChafaSixel)->Arg(ks::MEDIUM_RESOLUTION)->Arg(ks::HIGH_RESOLUTION)->ArgNames({"mode"});
 
 // The frames the benchmarks encode, for the command-line tools.
 void writeFrames(const char* folder) {

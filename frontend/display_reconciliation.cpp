@@ -9,14 +9,12 @@
 namespace ks {
 namespace {
 
-constexpr std::uint8_t COLOUR_ONLY_MODEL = 0xFD;
-
 void probeDisplays(FrontEnd& frontEnd) {
   const Bios& bios = frontEnd.pc.bios;
   DisplayAdapters& displays = frontEnd.displays;
   displays.displaysInstalled = static_cast<std::int16_t>((bios.colourMemoryAnswers() ? 2 : 0) + (bios.monoMemoryAnswers() ? 1 : 0));
   displays.currentAdapter = COLOUR_ADAPTER;
-  if (bios.model() == COLOUR_ONLY_MODEL) {
+  if (bios.colourOnlyModel()) {
     displays.colourOnlyMachine = true;
   } else if (namesMonochrome(bios.equipment())) {
     displays.currentAdapter = MONO_ADAPTER;

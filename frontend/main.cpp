@@ -1,7 +1,7 @@
 #include <iostream>
 
 #include "frontend/front_end.h"
-#include "platform/backends/terminal/terminal_main.h"
+#include "platform/backends/host/real_pc.h"
 #include "programs/command_line.h"
 #include "programs/first_start.h"
 
@@ -10,5 +10,5 @@ int main(int argc, char** argv) {
                                              "which KSPLAY then presents. It runs on the machine folder below.", "", {}};
   if (const auto status = ks::answerCommandLine(KSMENU, argc, argv)) return *status;
   if (const auto status = ks::refuseWithoutMachineFolder(KSMENU.name, std::cerr)) return *status;
-  return ks::runInTerminal(ks::runFrontEnd);
+  return ks::runOnRealPc(ks::runFrontEnd);
 }

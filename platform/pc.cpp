@@ -1,15 +1,15 @@
 #include "platform/pc.h"
 
+#include <optional>
+
+#include "platform/machine/equipment.h"
+
 namespace ks {
 
 void Pc::setEquipment(std::uint8_t value) {
   bios.setByte(BIOS_EQUIPMENT, value);
-  switch ((value >> 4) & 0x03) {
-    case 0x03: console.selectAdapter(Adapter::Mono); break;
-    case 0x01:
-    case 0x02: console.selectAdapter(Adapter::Colour); break;
-    default: break;  // 00 names no adapter this machine has: the picture stays where it is
-  }
+  // 00 names no adapter this machine has: the picture stays where it is.
+  if (const std::optional<Adapter> adapter = adapterNamedBy(value)) console.selectAdapter(*adapter);
 }
 
 void Pc::writeCrtRegister(int reg, std::uint8_t value) {

@@ -1,4 +1,4 @@
-#include "platform/backends/terminal/terminal_main.h"
+#include "platform/backends/host/real_pc.h"
 #include "presenter/core/presenter.h"
 #include "programs/command_line.h"
 
@@ -6,5 +6,5 @@ int main(int argc, char** argv) {
   const ks::ProgramInfo KSPLAY{"ksplay", "KSPLAY, the presenter: KSMENU starts it (as A/KSPLAY.EXE) with the lesson the\n"
                                              "student chose in the hand-over file A/vars2; it is not started by hand.", "", {}};
   if (const auto status = ks::answerCommandLine(KSPLAY, argc, argv)) return *status;
-  return ks::runInTerminal(ks::runPresenter);
+  return ks::runOnRealPc(ks::runPresenter);
 }

@@ -18,16 +18,17 @@ from collections import Counter
 # What each folder may include besides itself. Keep this table and docs/architecture.md alike.
 PLATFORM = ["platform"]
 LIBRARIES = ["lesson", "screens", "shared", "programs"] + PLATFORM
-BACKENDS = ["platform/backends/headless", "platform/backends/png", "platform/backends/serial",
-            "platform/backends/terminal", "platform/backends/window"]
+BACKENDS = ["platform/backends/headless", "platform/backends/host", "platform/backends/png",
+            "platform/backends/serial", "platform/backends/terminal", "platform/backends/window"]
 ALLOWED = {
     "platform": [],
     "platform/backends/headless": PLATFORM,
     "platform/backends/png": PLATFORM,
     "platform/backends/serial": PLATFORM,
     "platform/backends/window": PLATFORM + ["platform/backends/png"],
-    "platform/backends/terminal": PLATFORM + ["platform/backends/serial", "platform/backends/window",
-                                              "platform/backends/png"],
+    "platform/backends/terminal": PLATFORM + ["platform/backends/png"],
+    "platform/backends/host": PLATFORM + ["platform/backends/terminal", "platform/backends/window",
+                                          "platform/backends/serial"],
     "shared": PLATFORM,
     "lesson": ["shared"] + PLATFORM,
     "screens": ["shared"] + PLATFORM,

@@ -35,9 +35,8 @@ Bios::Bios(std::filesystem::path file, const MachineConfig& config)
     std::copy_n(kept.begin() + BIOS_AREA_BYTES, CRT_REGISTERS, crt_.begin());
   }
   std::uint8_t& equipment = area_[BIOS_EQUIPMENT];
-  const std::uint8_t bits = displayBitsOf(equipment);
-  const bool keptAdapterFitted = (bits == EQUIPMENT_MONOCHROME && monoFitted_) ||
-                                 ((bits == EQUIPMENT_COLOUR_40 || bits == EQUIPMENT_COLOUR_80) && colourFitted_);
+  const std::optional<Adapter> keptAdapter = adapterNamedBy(equipment);
+  const bool keptAdapterFitted = keptAdapter && (*keptAdapter == Adapter::Mono ? monoFitted_ : colourFitted_);
   if (!keptAdapterFitted) equipment = withDisplayBits(equipment, displayBitsFor(config.initialDisplay));
   // The fixed facts come from machine.conf at every start, whatever the file says.
   equipment = withDisketteDrives(equipment, config.disketteDrives);
@@ -66,6 +65,14 @@ void Bios::save() const {
   std::vector<std::uint8_t> bytes(area_.begin(), area_.end());
   bytes.insert(bytes.end(), crt_.begin(), crt_.end());
   FileReplacement::replaceWhole(file_, bytes, false);
+}
+
+Console startingConsole(const Bios& bios) {
+  const StartingDisplay start = startingDisplay(bios.equipment());
+  Console console(start.adapter);
+  console.setCrtRegisters(bios.crtRegisters());
+  if (start.adapter == Adapter::Colour) console.setWidth(start.width);
+  return console;
 }
 
 }  // namespace ks

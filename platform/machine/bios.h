@@ -15,6 +15,8 @@ constexpr int BIOS_MEMORY_SIZE = 0x13;  // word, KB (0040:0013)
 constexpr int BIOS_HARD_DISKS = 0x75;   // 0040:0075
 constexpr int BIOS_RUN_STATE = 0xF0;    // 0000:04F0, the run-state byte the two programs share
 constexpr int BIOS_AREA_BYTES = 256;
+// The model byte (FFFF:000E) of the machine whose only display is its built-in colour one.
+constexpr std::uint8_t MODEL_COLOUR_ONLY = 0xFD;
 
 class Bios {
  public:
@@ -33,6 +35,7 @@ class Bios {
   std::uint8_t hardDisks() const { return byte(BIOS_HARD_DISKS); }
   int memoryKb() const { return word(BIOS_MEMORY_SIZE); }
   std::uint8_t model() const { return model_; }          // FFFF:000E
+  bool colourOnlyModel() const { return model_ == MODEL_COLOUR_ONLY; }
   // The video memory probes: does B800:0000 (colour) or B000:0000 (mono) answer?
   bool colourMemoryAnswers() const { return colourFitted_; }
   bool monoMemoryAnswers() const { return monoFitted_; }
@@ -50,5 +53,10 @@ class Bios {
   bool colourFitted_ = true;
   bool monoFitted_ = true;
 };
+
+// The console as the machine starts a program: on the adapter the equipment byte names, in the
+// width it names (as the BIOS sets it up, so the key line of a program started on the colour
+// display is not drawn on the monochrome one), with the CRT registers the last program left.
+Console startingConsole(const Bios& bios);
 
 }  // namespace ks

@@ -3,6 +3,7 @@
 // names and in what width (bits 4-5: 01 colour 40 columns, 10 colour 80, 11 monochrome), and the
 // diskette drives (bit 0 fitted, bits 6-7 the drives less one).
 #include <cstdint>
+#include <optional>
 
 #include "platform/console/console.h"
 
@@ -22,6 +23,15 @@ constexpr std::uint8_t withDisplayBits(std::uint8_t equipment, std::uint8_t disp
 }
 constexpr std::uint8_t displayBitsOf(std::uint8_t equipment) { return equipment & EQUIPMENT_DISPLAY_BITS; }
 constexpr bool namesMonochrome(std::uint8_t equipment) { return displayBitsOf(equipment) == EQUIPMENT_MONOCHROME; }
+// The adapter the display bits select; 00 names none.
+constexpr std::optional<Adapter> adapterNamedBy(std::uint8_t equipment) {
+  switch (displayBitsOf(equipment)) {
+    case EQUIPMENT_MONOCHROME: return Adapter::Mono;
+    case EQUIPMENT_COLOUR_40:
+    case EQUIPMENT_COLOUR_80: return Adapter::Colour;
+    default: return std::nullopt;
+  }
+}
 // The display bits a machine just switched on starts with: monochrome, or colour at 80 columns.
 constexpr std::uint8_t displayBitsFor(Adapter adapter) {
   return adapter == Adapter::Mono ? EQUIPMENT_MONOCHROME : EQUIPMENT_COLOUR_80;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backends/terminal/terminal_main.h"
+#include "platform/backends/host/real_pc.h"
 #include "platform/keyboard.h"
 #include "platform/pc.h"
 #include "programs/command_line.h"
@@ -235,5 +235,5 @@ int main(int argc, char** argv) {
   const ks::ProgramInfo KS_CONSOLE_DEMO{"ks-console-demo", "The console as a terminal shows it: every glyph and colour, the keys as the PC gives\n"
                                                                "them, the adapters and modes. F10, or Esc twice, quits.", "", {}};
   if (const auto status = ks::answerCommandLine(KS_CONSOLE_DEMO, argc, argv)) return *status;
-  return ks::runInTerminal(ks::runConsoleDemo);
+  return ks::runOnRealPc(ks::runConsoleDemo);
 }

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/backends/headless/headless_screen.h"
 #include "platform/backends/headless/key_script.h"
-#include "platform/machine/equipment.h"
 
 namespace ks {
 namespace {
@@ -65,7 +65,7 @@ HeadlessPc::~HeadlessPc() {
   dos_.reset();
   speaker_.reset();
   audio_.reset();
-  keyboard_.reset();
+  screen_.reset();
   removeTemporaryHome();
 }
 
@@ -81,9 +81,7 @@ void HeadlessPc::build() {
   std::filesystem::create_directories(home / "B");
   config_ = loadMachineConfig(home);
 
-  auto keyboard = std::make_unique<ScriptedKeyboard>(clock_);
-  scriptedKeys_ = keyboard.get();
-  keyboard_ = std::move(keyboard);
+  screen_ = std::make_unique<HeadlessScreen>(clock_);
   auto audio = std::make_unique<RecordingAudioOut>();
   recordingAudio_ = audio.get();
   audio_ = std::move(audio);
@@ -97,22 +95,18 @@ void HeadlessPc::build() {
 
   // The adapter in use is the one the equipment byte names, in the width it names, as the
   // programs left it; a machine just switched on starts on the display machine.conf gives.
-  const std::uint8_t bits = displayBitsOf(bios_->equipment());
-  const Adapter adapter = bits == 0 ? config_.initialDisplay : startingDisplay(bits).adapter;
-  console_.selectAdapter(adapter);
-  if (adapter == Adapter::Colour && bits == EQUIPMENT_COLOUR_80) console_.setWidth(80);
-  console_.setCrtRegisters(bios_->crtRegisters());
+  console_ = startingConsole(*bios_);
 
   serial_ = std::make_unique<HeadlessSerialPort>(clock_);
   pc_ = std::make_unique<Pc>(
-      Pc{config_, console_, *keyboard_, clock_, *speaker_, *dos_, *bios_, *starter_, serial_.get(), &random_});
+      Pc{config_, console_, *screen_, clock_, *speaker_, *dos_, *bios_, *starter_, serial_.get(), &random_});
 }
 
-void HeadlessPc::keys(std::string_view script) { scriptedKeys_->type(script); }
+void HeadlessPc::keys(std::string_view script) { screen_->script().type(script); }
 
-void HeadlessPc::keyAt(std::chrono::milliseconds when, std::string key) { scriptedKeys_->typeAt(when, key); }
+void HeadlessPc::keyAt(std::chrono::milliseconds when, std::string key) { screen_->script().typeAt(when, key); }
 
-std::size_t HeadlessPc::keysLeft() const { return scriptedKeys_->keysLeft(); }
+std::size_t HeadlessPc::keysLeft() const { return screen_->script().keysLeft(); }
 
 std::string HeadlessPc::row(int row) const { return console_.rowText(row); }
 

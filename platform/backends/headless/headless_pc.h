@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/backends/headless/recording_audio_out.h"
+#include "platform/backends/headless/headless_screen.h"
 #include "platform/backends/headless/headless_serial_port.h"
 #include "platform/backends/headless/recording_starter.h"
-#include "platform/backends/headless/scripted_keyboard.h"
 #include "platform/pc.h"
 
 namespace ks {
@@ -97,7 +97,7 @@ class HeadlessPc {
   Console console_;
   VirtualClock clock_;
   FixedRandom random_;
-  std::unique_ptr<Keyboard> keyboard_;
+  std::unique_ptr<HeadlessScreen> screen_;
   std::unique_ptr<AudioOut> audio_;
   std::unique_ptr<Speaker> speaker_;
   std::unique_ptr<Dos> dos_;
@@ -105,8 +105,7 @@ class HeadlessPc {
   std::unique_ptr<ProgramStarter> starter_;
   std::unique_ptr<HeadlessSerialPort> serial_;
   std::unique_ptr<Pc> pc_;
-  ScriptedKeyboard* scriptedKeys_ = nullptr;      // the keyboard_, audio_ and starter_ above
-  RecordingAudioOut* recordingAudio_ = nullptr;
+  RecordingAudioOut* recordingAudio_ = nullptr;   // the audio_ and starter_ above
   RecordingStarter* recordingStarter_ = nullptr;
 };
 

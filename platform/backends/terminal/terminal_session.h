@@ -39,6 +39,7 @@ class TerminalSession {
   void writeSecond(std::string_view bytes);
 
   TerminalSignals& signals() { return signals_; }
+  const TerminalSignals& signals() const { return signals_; }
 
  private:
   TerminalState state_;

@@ -10,13 +10,14 @@
 #include <string>
 
 #include "platform/backends/window/monitor_protocol.h"
+#include "platform/display.h"
 
 namespace ks::monitor {
 
 // The monitor cannot be had: it would not start, or another program has its windows.
-class MonitorUnavailable : public std::runtime_error {
+class MonitorUnavailable : public DisplayUnavailable {
  public:
-  using std::runtime_error::runtime_error;
+  using DisplayUnavailable::DisplayUnavailable;
 };
 
 // The monitor would not start because there is no desktop to show its windows on: nothing the
@@ -28,9 +29,9 @@ class NoDesktop : public MonitorUnavailable {
 
 // The monitor went away while the program ran: its socket closed, it crashed, it sent bytes
 // that are not the protocol, or the student closed its window.
-class MonitorLost : public std::runtime_error {
+class MonitorLost : public DisplayLost {
  public:
-  using std::runtime_error::runtime_error;
+  using DisplayLost::DisplayLost;
 };
 
 // The monitor program: KESTRUNE_MONITOR when set, otherwise ks-monitor beside this program.

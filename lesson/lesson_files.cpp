@@ -1,9 +1,9 @@
 // Puts compiled lessons on disk: a lesson and its index under DOS names the chooser can list,
 // replaced as a pair.
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 
+#include "platform/ascii_case.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/pair_replacement.h"
 #include "lesson/lesson_compiler.h"
@@ -15,11 +15,6 @@ namespace {
 constexpr std::size_t NAME_LENGTH = 8;
 constexpr std::size_t EXTENSION_LENGTH = 3;
 constexpr std::string_view LESSON_EXTENSION = "CBT";
-
-std::string upperCase(std::string text) {
-  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
 
 // The byte as a reader sees it in a message: printable, or \xHH.
 std::string shown(char c) {
@@ -57,7 +52,7 @@ void removeOtherSpellings(const std::filesystem::path& written) {
   std::vector<std::filesystem::path> others;
   for (const auto& entry : std::filesystem::directory_iterator(written.parent_path(), error)) {
     const std::string host = entry.path().filename().string();
-    if (host != name && upperCase(host) == name) others.push_back(entry.path());
+    if (host != name && asciiUppered(host) == name) others.push_back(entry.path());
   }
   for (const auto& other : others) std::filesystem::remove(other, error);
 }
@@ -69,10 +64,10 @@ std::filesystem::path folderOf(const std::filesystem::path& path) {
 // The file of that name in the folder, found as DOS finds names (whatever its case); the name
 // in upper case when there is none.
 std::filesystem::path fileInFolder(const std::filesystem::path& folder, const std::string& name) {
-  std::string wanted = upperCase(name);
+  std::string wanted = asciiUppered(name);
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, error)) {
-    if (upperCase(entry.path().filename().string()) == wanted) return folder / entry.path().filename();
+    if (asciiUppered(entry.path().filename().string()) == wanted) return folder / entry.path().filename();
   }
   return folder / wanted;
 }
@@ -89,15 +84,15 @@ LessonFileNames lessonFileNames(const std::filesystem::path& lessonPath) {
   if (extension.find('.') != std::string_view::npos) refuse(whole, "a name has one extension at most");
   checkCharacters(name, whole);
   checkCharacters(extension, whole);
-  const std::string cut = upperCase(std::string(name.substr(0, NAME_LENGTH))) +
-                          (extension.empty() ? "" : "." + upperCase(std::string(extension.substr(0, EXTENSION_LENGTH))));
+  const std::string cut = asciiUppered(std::string(name.substr(0, NAME_LENGTH))) +
+                          (extension.empty() ? "" : "." + asciiUppered(std::string(extension.substr(0, EXTENSION_LENGTH))));
   checkLength(name, NAME_LENGTH, "name", whole, cut);
   checkLength(extension, EXTENSION_LENGTH, "extension", whole, cut);
 
   LessonFileNames names;
-  names.lesson = lessonPath.parent_path() / upperCase(whole);
-  names.index = lessonPath.parent_path() / (upperCase(std::string(name)) + ".NDX");
-  names.listed = upperCase(std::string(extension)) == LESSON_EXTENSION;
+  names.lesson = lessonPath.parent_path() / asciiUppered(whole);
+  names.index = lessonPath.parent_path() / (asciiUppered(std::string(name)) + ".NDX");
+  names.listed = asciiUppered(std::string(extension)) == LESSON_EXTENSION;
   return names;
 }
 
@@ -109,7 +104,7 @@ void checkLessonFolder(const std::filesystem::path& lessonPath) {
   const std::filesystem::path folder = folderOf(lessonPath);
   std::error_code error;
   if (std::filesystem::is_directory(folder, error)) return;
-  throw LessonFileError("no folder " + folder.string() + " for " + upperCase(lessonPath.filename().string()));
+  throw LessonFileError("no folder " + folder.string() + " for " + asciiUppered(lessonPath.filename().string()));
 }
 
 LessonFileNames writeLessonFiles(const CompiledLesson& compiled, const std::filesystem::path& lessonPath) {

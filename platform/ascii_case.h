@@ -20,6 +20,8 @@ inline std::string asciiLowered(std::string_view text) {
   return folded;
 }
 
+constexpr bool isAsciiLetter(char c) { return asciiUpper(c) >= 'A' && asciiUpper(c) <= 'Z'; }
+
 // The letter c is the upper-case letter given, in either case.
 constexpr bool isLetter(char c, char upper) { return asciiUpper(c) == upper; }
 

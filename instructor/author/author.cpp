@@ -394,7 +394,7 @@ void prepareLesson(Author& a) {
   if (!withRetry(a, "prepare " + lessonFile, true, [&] { done = prepareSource(source, a.lessonName, a.pc.dos, a.courseDrive); }))
     return;
   std::vector<std::string> lines = preparationReport(done, lessonFile);
-  lines.front()[0] = static_cast<char>(lines.front()[0] - 'a' + 'A');
+  lines.front()[0] = asciiUpper(lines.front()[0]);
   if (done.sourceError && done.mistakes.size() == 1) lines.push_back(lessonFile + " is as it was.");
   pagedText(a, "Preparation", lines);
 }

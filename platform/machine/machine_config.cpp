@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ascii_case.h"
 #include "platform/escape_controls.h"
 
 namespace ks {
@@ -24,12 +25,6 @@ std::string_view trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
   return text;
-}
-
-std::string lower(std::string_view text) {
-  std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return result;
 }
 
 std::filesystem::path userHome() {
@@ -49,7 +44,7 @@ std::filesystem::path folderPath(std::string_view value, const std::filesystem::
 std::optional<char> driveLetter(std::string_view text) {
   if (text.size() == 2 && text[1] == ':') text.remove_suffix(1);
   if (text.size() != 1) return std::nullopt;
-  char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  const char letter = asciiUpper(text[0]);
   if (letter < 'A' || letter > 'Z') return std::nullopt;
   return letter;
 }
@@ -62,7 +57,7 @@ std::optional<int> number(std::string_view text, int low, int high, int base = 1
 }
 
 std::optional<int> hexByte(std::string_view text) {
-  std::string value = lower(text);
+  std::string value = asciiLowered(text);
   std::string_view digits(value);
   if (digits.substr(0, 2) == "0x") digits.remove_prefix(2);
   else if (!digits.empty() && digits.back() == 'h') digits.remove_suffix(1);
@@ -98,7 +93,7 @@ constexpr Key KEYS[] = {
     {"current_drive", driveKey<&MachineConfig::currentDrive>},
     {"displays",
      [](Setting& s) -> std::optional<std::string> {
-       std::string v = lower(s.value);
+       std::string v = asciiLowered(s.value);
        if (v == "mono") s.config.displays = Displays::Mono;
        else if (v == "colour") s.config.displays = Displays::Colour;
        else if (v == "both") s.config.displays = Displays::Both;
@@ -107,7 +102,7 @@ constexpr Key KEYS[] = {
      }},
     {"initial_display",
      [](Setting& s) -> std::optional<std::string> {
-       std::string v = lower(s.value);
+       std::string v = asciiLowered(s.value);
        if (v == "mono") s.config.initialDisplay = Adapter::Mono;
        else if (v == "colour") s.config.initialDisplay = Adapter::Colour;
        else return "mono or colour";
@@ -155,7 +150,7 @@ constexpr Key KEYS[] = {
      }},
     {"graphics",
      [](Setting& s) -> std::optional<std::string> {
-       const std::string v = lower(s.value);
+       const std::string v = asciiLowered(s.value);
        if (v == "auto") s.config.graphics = TerminalGraphics::Auto;
        else if (v == "sixel") s.config.graphics = TerminalGraphics::Sixel;
        else if (v == "kitty") s.config.graphics = TerminalGraphics::Kitty;
@@ -167,7 +162,7 @@ constexpr Key KEYS[] = {
      }},
     {"audio",
      [](Setting& s) -> std::optional<std::string> {
-       std::string v = lower(s.value);
+       std::string v = asciiLowered(s.value);
        if (v == "sdl") s.config.audio = AudioKind::Sdl;
        else if (v == "none") s.config.audio = AudioKind::None;
        else if (v.substr(0, 4) == "wav:" && s.value.size() > 4) {
@@ -180,7 +175,7 @@ constexpr Key KEYS[] = {
      }},
     {"screen",
      [](Setting& s) -> std::optional<std::string> {
-       std::string v = lower(s.value);
+       std::string v = asciiLowered(s.value);
        if (v == "terminal") s.config.screen = ScreenKind::Terminal;
        else if (v == "window") s.config.screen = ScreenKind::Window;
        else return "terminal or window";
@@ -188,7 +183,7 @@ constexpr Key KEYS[] = {
      }},
     {"mono_phosphor",
      [](Setting& s) -> std::optional<std::string> {
-       std::string v = lower(s.value);
+       std::string v = asciiLowered(s.value);
        if (v == "green") s.config.monoPhosphor = MonoPhosphor::Green;
        else if (v == "amber") s.config.monoPhosphor = MonoPhosphor::Amber;
        else if (v == "white") s.config.monoPhosphor = MonoPhosphor::White;
@@ -310,7 +305,7 @@ MachineConfig loadMachineConfig(const std::filesystem::path& home) {
   // KESTRUNE_SCREEN picks the screen for one sitting (make run SCREEN=window) without editing
   // the machine's file; anything but its two words leaves the file's choice.
   if (const char* screen = std::getenv("KESTRUNE_SCREEN"); screen) {
-    const std::string word = lower(screen);
+    const std::string word = asciiLowered(screen);
     if (word == "terminal") config.screen = ScreenKind::Terminal;
     if (word == "window") config.screen = ScreenKind::Window;
   }

@@ -1,8 +1,8 @@
 #include "presenter/chain/chain_demo.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "platform/ascii_case.h"
 #include "presenter/core/presenter.h"
 
 namespace ks {
@@ -16,7 +16,7 @@ bool isDemoFileName(std::string_view name) {
   if (name.size() < DEMO_EXTENSION.size()) return false;
   const std::string_view tail = name.substr(name.size() - DEMO_EXTENSION.size());
   return std::equal(tail.begin(), tail.end(), DEMO_EXTENSION.begin(),
-                    [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+                    [](char a, char b) { return asciiUpper(a) == b; });
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
+#include "platform/ascii_case.h"
 #include "presenter/core/presenter.h"
 #include "presenter/core/screen_texts.h"
 
 namespace ks {
 namespace {
-
-bool isLetter(int code) { return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'); }
 
 void writeOtherDriveLines(Presenter& p) {
   Console& console = p.pc.console;
@@ -32,8 +31,8 @@ void driveKeyPrompt(Presenter& p) {
   for (;;) {
     getKey(p);
     KeyState& keys = p.keys;
-    if (otherDrives && keys.keyLength == 1 && isLetter(keys.keyCode)) {
-      const char letter = static_cast<char>(keys.keyCode & ~0x20);
+    if (otherDrives && keys.keyLength == 1 && isAsciiLetter(static_cast<char>(keys.keyCode))) {
+      const char letter = asciiUpper(static_cast<char>(keys.keyCode));
       p.prompts.chosenDrive = std::string(1, letter) + ":";
       keys.keyCode = 0;
       return;

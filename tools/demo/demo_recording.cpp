@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/ascii_case.h"
 #include "platform/backends/headless/headless_pc.h"
 #include "platform/backends/headless/key_script.h"
 #include "platform/program_end.h"
@@ -75,11 +76,6 @@ void writeWhole(const std::filesystem::path& path, std::string_view bytes) {
   if (!out) throw DemoRecordingError("cannot write " + path.string());
 }
 
-std::string upper(std::string text) {
-  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
-
 // The machine as the front end leaves it for the lesson on drive B, not registered.
 void setUpMachine(HeadlessPc& machine, const std::filesystem::path& lesson, const std::string& name) {
   const std::filesystem::path index = std::filesystem::path(lesson).replace_extension(".NDX");
@@ -97,7 +93,7 @@ void setUpMachine(HeadlessPc& machine, const std::filesystem::path& lesson, cons
 }
 
 std::string lessonName(const std::filesystem::path& lesson) {
-  const std::string name = upper(lesson.stem().string());
+  const std::string name = asciiUppered(lesson.stem().string());
   if (name.empty() || name.size() > 8) throw DemoRecordingError(lesson.string() + " is not a DOS lesson name");
   return name;
 }

@@ -1,12 +1,12 @@
 #include "tools/setup/machine_setup.h"
 
 #include <array>
-#include <cctype>
 #include <fstream>
 #include <random>
 #include <string_view>
 #include <system_error>
 
+#include "platform/ascii_case.h"
 #include "platform/dos/dos.h"
 #include "platform/error.h"
 #include "platform/machine/machine_config.h"
@@ -88,9 +88,7 @@ bool isDosFile(const fs::directory_entry& entry) {
   std::string name = entry.path().filename().string();
   try {
     DosName dosName = parseDosName(name);
-    std::string upper = name;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return dosName.drive == 0 && dosName.fileName() == upper;
+    return dosName.drive == 0 && dosName.fileName() == asciiUppered(name);
   } catch (const SystemError&) {
     return false;
   }

@@ -3,10 +3,10 @@
 #include <sodium.h>
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <system_error>
 
+#include "platform/ascii_case.h"
 #include "platform/dos/dos.h"
 #include "platform/error.h"
 #include "shared/student_record.h"
@@ -29,9 +29,7 @@ constexpr std::string_view STUDENT_MACHINE_LINES =
 
 bool isLessonFile(const fs::directory_entry& entry) {
   if (!entry.is_regular_file()) return false;
-  std::string extension = entry.path().extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::toupper(c); });
-  return extension == ".CBT";
+  return asciiUppered(entry.path().extension().string()) == ".CBT";
 }
 
 // The record file a lesson names in its first field, as the front end reads it.

@@ -34,6 +34,27 @@ TEST(HeadlessMachine, TheBiosDataIsKeptFromOneProgramToTheNext) {
   EXPECT_EQ(second.pc().console.crtRegister(2), 41);
 }
 
+// The next program starts where the last one left the equipment byte, as the real PC does: on
+// that adapter, in that width, with BASIC's key line on that adapter only.
+TEST(HeadlessMachine, AProgramStartsOnTheAdapterAndWidthTheEquipmentByteNames) {
+  struct Case {
+    std::uint8_t displayBits;
+    Adapter adapter;
+    int width;
+  };
+  for (const Case c : {Case{0x10, Adapter::Colour, 40}, Case{0x20, Adapter::Colour, 80}, Case{0x30, Adapter::Mono, 80}}) {
+    HeadlessPc first;
+    first.pc().setEquipment(static_cast<std::uint8_t>((first.pc().bios.equipment() & ~0x30) | c.displayBits));
+    HeadlessPc next(first.home());
+    const Console& console = next.pc().console;
+    EXPECT_EQ(console.activeAdapter(), c.adapter) << int(c.displayBits);
+    EXPECT_EQ(console.width(), c.width) << int(c.displayBits);
+    EXPECT_EQ(next.screen(c.adapter).at(25, 1).ch, '1') << "the key line, " << int(c.displayBits);
+    const Adapter other = c.adapter == Adapter::Mono ? Adapter::Colour : Adapter::Mono;
+    EXPECT_EQ(next.screen(other).at(25, 1).ch, ' ') << "no key line on the other adapter, " << int(c.displayBits);
+  }
+}
+
 TEST(HeadlessMachine, MachineConfSaysWhichDisplayIsInUseAtPowerOn) {
   const auto colour = HeadlessPc::withMachineConf("initial_display = colour\n");
   EXPECT_EQ(colour->pc().console.activeAdapter(), Adapter::Colour);

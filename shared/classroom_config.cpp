@@ -3,6 +3,10 @@
 #include <charconv>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+
+#include <sodium.h>
+#include <sys/stat.h>
 
 namespace ks {
 namespace {
@@ -10,6 +14,14 @@ namespace {
 constexpr int MAX_SESSIONS = 10'000;
 constexpr int MAX_TRIES = 1'000;
 constexpr long MAX_IDLE_SECONDS = 7 * 24 * 3600;
+// Argon2id at two passes over 19 MiB: the sign-in of a whole class stays quick on one core,
+// while a stolen classroom.conf still costs a guesser that much per try.
+constexpr unsigned long long HASH_PASSES = 2;
+constexpr std::size_t HASH_MEMORY = 19u * 1024 * 1024;
+
+void needSodium() {
+  if (sodium_init() < 0) throw ClassroomError("libsodium cannot be started");
+}
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -48,6 +60,7 @@ ClassroomConfig parseClassroomConfig(std::string_view text, const std::filesyste
     const std::string_view value = trimmed(line.substr(equals + 1));
     if (key == "listen") config.listen = value;
     else if (key == "passphrase") config.passphraseHash = value;
+    else if (key == "instructor_password") config.instructorPasswordHash = value;
     else if (key == "idle_seconds") config.idleTime = std::chrono::seconds(numberOf(value, 1, MAX_IDLE_SECONDS, file, lineNumber));
     else if (key == "max_sessions") config.maxSessions = static_cast<int>(numberOf(value, 1, MAX_SESSIONS, file, lineNumber));
     else if (key == "sign_in_tries") config.signInTries = static_cast<int>(numberOf(value, 1, MAX_TRIES, file, lineNumber));
@@ -79,6 +92,11 @@ std::string classroomConfigText(const ClassroomConfig& config) {
       "# sets a new one. The passphrase itself is kept nowhere.\n"
       "passphrase = " + config.passphraseHash + "\n"
       "\n"
+      "# The instructor's password for the page /instructor, as an Argon2id hash:\n"
+      "# ks-web --classroom DIR --set-instructor-password sets it.\n" +
+      (config.instructorPasswordHash.empty() ? std::string("# instructor_password =\n")
+                                             : "instructor_password = " + config.instructorPasswordHash + "\n") +
+      "\n"
       "# A page away longer than this (a closed laptop, a lost network) ends the student's program.\n"
       "idle_seconds = " + std::to_string(config.idleTime.count()) + "\n"
       "\n"
@@ -91,6 +109,34 @@ std::string classroomConfigText(const ClassroomConfig& config) {
       "# (https://class.example.org); left out, the address the browser asked for.\n";
   text += config.origin.empty() ? "# origin = https://class.example.org\n" : "origin = " + config.origin + "\n";
   return text;
+}
+
+std::string hashClassroomSecret(std::string_view secret) {
+  needSodium();
+  char hash[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str(hash, secret.data(), secret.size(), HASH_PASSES, HASH_MEMORY) != 0)
+    throw ClassroomError("not enough memory to hash the passphrase");
+  return hash;
+}
+
+bool classroomSecretIs(const std::string& hash, std::string_view typed) {
+  needSodium();
+  return !hash.empty() && crypto_pwhash_str_verify(hash.c_str(), typed.data(), typed.size()) == 0;
+}
+
+void saveClassroomConfig(const std::filesystem::path& classroom, const ClassroomConfig& config) {
+  const std::filesystem::path file = classroom / CLASSROOM_CONF;
+  const std::filesystem::path fresh = file.string() + ".new";
+  {
+    std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+    out << classroomConfigText(config);
+    out.close();
+    if (!out) throw ClassroomError("cannot write " + fresh.string());
+  }
+  ::chmod(fresh.c_str(), S_IRUSR | S_IWUSR);
+  std::error_code error;
+  std::filesystem::rename(fresh, file, error);
+  if (error) throw ClassroomError("cannot replace " + file.string() + ": " + error.message());
 }
 
 }  // namespace ks

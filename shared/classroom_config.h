@@ -4,6 +4,8 @@
 //   course/         the class's one course folder (lessons and record files), every student's B:
 //   machine/        the machine folder each student's is copied from at the first sign-in
 //   students/N/     student N's machine folder
+//   instructor/     the instructor's machine: the machine/ programs and the instructor's
+//                   programs on its drive A, drive B the class's course
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
@@ -16,11 +18,13 @@ inline constexpr std::string_view CLASSROOM_CONF = "classroom.conf";
 inline constexpr std::string_view CLASSROOM_COURSE = "course";
 inline constexpr std::string_view CLASSROOM_MACHINE = "machine";
 inline constexpr std::string_view CLASSROOM_STUDENTS = "students";
+inline constexpr std::string_view CLASSROOM_INSTRUCTOR = "instructor";
 inline constexpr std::string_view DEFAULT_LISTEN = "127.0.0.1:8080";
 
 struct ClassroomConfig {
   std::string listen{DEFAULT_LISTEN};   // ADDRESS:PORT ([ADDRESS]:PORT for IPv6)
   std::string passphraseHash;           // Argon2id, in libsodium's string form; never the passphrase
+  std::string instructorPasswordHash;   // the same for the instructor's page; empty: none set yet
   std::chrono::seconds idleTime{600};   // a page away longer ends its program
   int maxSessions = 200;                // students signed in at once
   int signInTries = 10;                 // per address and minute
@@ -39,5 +43,14 @@ ClassroomConfig parseClassroomConfig(std::string_view text, const std::filesyste
 ClassroomConfig loadClassroomConfig(const std::filesystem::path& classroom);
 // The file's text, every key written out with a line that says what it is for.
 std::string classroomConfigText(const ClassroomConfig& config);
+// A passphrase or password as libsodium's Argon2id string (its salt and costs inside), and
+// whether a typed one is the one hashed (false for an empty or broken hash). Slow on purpose.
+// Both raise ClassroomError when libsodium cannot be started or the memory is not there.
+std::string hashClassroomSecret(std::string_view secret);
+bool classroomSecretIs(const std::string& hash, std::string_view typed);
+
+// classroom.conf written anew beside the old one and put in its place whole, readable by its
+// owner only: the hashes are no passwords, but they are what a guesser would want.
+void saveClassroomConfig(const std::filesystem::path& classroom, const ClassroomConfig& config);
 
 }  // namespace ks

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "shared/record_file.h"
-#include "instructor/reporter/student_report.h"
+#include "shared/student_report.h"
 #include "screens/screens.h"
 
 namespace ks {

@@ -1,7 +1,6 @@
 #include "tools/setup/classroom_setup.h"
 
 #include <sodium.h>
-#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -21,10 +20,6 @@ constexpr std::string_view PASSPHRASE_LETTERS = "abcdefghjkmnpqrstuvwxyz23456789
 constexpr int PASSPHRASE_GROUPS = 4;
 constexpr int GROUP_LETTERS = 4;  // 16 letters of 31: about 79 bits
 constexpr std::size_t SHORTEST_PASSPHRASE = 8;
-// Argon2id at two passes over 19 MiB: the sign-in of a whole class stays quick on one core,
-// while a stolen classroom.conf still costs a guesser that much per try.
-constexpr unsigned long long HASH_PASSES = 2;
-constexpr std::size_t HASH_MEMORY = 19u * 1024 * 1024;
 
 void needSodium() {
   if (sodium_init() < 0) throw SetupError("libsodium cannot be started");
@@ -51,19 +46,6 @@ std::string passphraseFrom(const fs::path& file) {
   return line;
 }
 
-// Only its owner may read it: the hash is no passphrase, but it is what a guesser would want.
-void writeConfig(const fs::path& file, const ClassroomConfig& config) {
-  const fs::path fresh = file.string() + ".new";
-  {
-    std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-    out << classroomConfigText(config);
-    out.close();
-    if (!out) throw SetupError("cannot write " + fresh.string());
-  }
-  ::chmod(fresh.c_str(), S_IRUSR | S_IWUSR);
-  fs::rename(fresh, file);
-}
-
 ClassroomReport keepClassroom(const ClassroomRequest& request) {
   ClassroomReport report;
   const fs::path conf = request.classroom / CLASSROOM_CONF;
@@ -79,7 +61,7 @@ ClassroomReport keepClassroom(const ClassroomRequest& request) {
       throw SetupError(error.what());
     }
     config.passphraseHash = hashPassphrase(passphraseFrom(*request.passphraseFile));
-    writeConfig(conf, config);
+    saveClassroomConfig(request.classroom, config);
     report.notes.push_back("The class passphrase is now the one in " + request.passphraseFile->string() + ".");
   }
   const SetupReport machine = setUpMachine({request.classroom / CLASSROOM_MACHINE, request.binaries, request.courses});
@@ -109,7 +91,7 @@ ClassroomReport createClassroom(const ClassroomRequest& request) {
     // The template's drive B is the class's course: every student's B is this one folder.
     fs::rename(staging / CLASSROOM_MACHINE / "B", staging / CLASSROOM_COURSE);
     fs::create_directory(staging / CLASSROOM_STUDENTS);
-    writeConfig(staging / CLASSROOM_CONF, config);
+    saveClassroomConfig(staging, config);
     if (fs::exists(request.classroom)) fs::remove(request.classroom);  // an empty folder
     fs::rename(staging, request.classroom);
   } catch (...) {
@@ -124,11 +106,11 @@ ClassroomReport createClassroom(const ClassroomRequest& request) {
 }  // namespace
 
 std::string hashPassphrase(const std::string& passphrase) {
-  needSodium();
-  char hash[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str(hash, passphrase.data(), passphrase.size(), HASH_PASSES, HASH_MEMORY) != 0)
-    throw SetupError("not enough memory to hash the passphrase");
-  return hash;
+  try {
+    return hashClassroomSecret(passphrase);
+  } catch (const ClassroomError& error) {
+    throw SetupError(error.what());
+  }
 }
 
 ClassroomReport setUpClassroom(const ClassroomRequest& given) {
@@ -145,6 +127,8 @@ ClassroomReport setUpClassroom(const ClassroomRequest& given) {
     if (!fs::is_directory(request.courses)) throw SetupError("no compiled course in " + request.courses.string());
     return createClassroom(request);
   } catch (const fs::filesystem_error& error) {
+    throw SetupError(error.what());
+  } catch (const ClassroomError& error) {
     throw SetupError(error.what());
   }
 }

@@ -72,20 +72,69 @@ Classroom::Classroom(fs::path folder) : folder_(fs::absolute(std::move(folder)).
     if (!fs::is_directory(folder_ / part)) throw ClassroomError((folder_ / part).string() + ": missing: make the classroom with ks-setup --classroom");
 }
 
+std::vector<CourseRecordFile> Classroom::recordFiles() const {
+  const Dos dos({{'B', course()}}, 'B');
+  std::vector<fs::path> lessons;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(course(), error))
+    if (isLessonFile(entry)) lessons.push_back(entry.path().filename());
+  std::sort(lessons.begin(), lessons.end());
+  std::vector<CourseRecordFile> files;
+  for (const fs::path& lesson : lessons) {
+    const auto recordFile = recordFileOf(dos, lesson.string());
+    if (!recordFile) continue;
+    std::string stem = lesson.stem().string();
+    std::transform(stem.begin(), stem.end(), stem.begin(), [](unsigned char c) { return std::toupper(c); });
+    auto found = std::find_if(files.begin(), files.end(), [&](const CourseRecordFile& f) { return f.name == *recordFile; });
+    if (found == files.end()) found = files.insert(files.end(), CourseRecordFile{*recordFile, {}});
+    found->lessons.push_back(stem);
+  }
+  return files;
+}
+
 bool Classroom::registered(const std::string& student) const {
   const double number = std::stod(student);
   const Dos dos({{'B', course()}}, 'B');
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(course(), error)) {
-    if (!isLessonFile(entry)) continue;
-    const auto recordFile = recordFileOf(dos, entry.path().filename().string());
-    if (recordFile && holdsStudent(dos, *recordFile, number)) return true;
-  }
+  for (const CourseRecordFile& file : recordFiles())
+    if (holdsStudent(dos, file.name, number)) return true;
   return false;
 }
 
-bool Classroom::passphraseIs(std::string_view passphrase) const {
-  return crypto_pwhash_str_verify(config_.passphraseHash.c_str(), passphrase.data(), passphrase.size()) == 0;
+ClassroomConfig Classroom::currentConfig() const {
+  try {
+    return loadClassroomConfig(folder_);
+  } catch (const ClassroomError& e) {
+    // A file being replaced or mistyped meanwhile: the one the server started with holds.
+    return config_;
+  }
+}
+
+bool Classroom::passphraseIs(std::string_view passphrase) const { return classroomSecretIs(currentConfig().passphraseHash, passphrase); }
+
+bool Classroom::instructorPasswordSet() const { return !currentConfig().instructorPasswordHash.empty(); }
+
+bool Classroom::instructorPasswordIs(std::string_view password) const {
+  return classroomSecretIs(currentConfig().instructorPasswordHash, password);
+}
+
+void Classroom::setPassphrase(std::string_view passphrase) const {
+  const std::string hash = hashClassroomSecret(passphrase);
+  ClassroomConfig config = loadClassroomConfig(folder_);
+  config.passphraseHash = hash;
+  saveClassroomConfig(folder_, config);
+}
+
+void Classroom::setInstructorPassword(std::string_view password) const {
+  const std::string hash = hashClassroomSecret(password);
+  ClassroomConfig config = loadClassroomConfig(folder_);
+  config.instructorPasswordHash = hash;
+  saveClassroomConfig(folder_, config);
+}
+
+std::optional<fs::path> Classroom::instructorMachine() const {
+  const fs::path home = folder_ / CLASSROOM_INSTRUCTOR;
+  if (!fs::is_directory(home)) return std::nullopt;
+  return home;
 }
 
 fs::path Classroom::machineOf(const std::string& student) const {

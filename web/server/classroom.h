@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shared/classroom_config.h"
 
@@ -15,6 +16,12 @@ namespace ks::web {
 // most 15 of them, so that the number is exact as a double and the folder name is nothing but
 // the number; none for anything else.
 std::optional<std::string> studentNumberOf(std::string_view typed);
+
+// A record file of the course, as the registration record of its lessons names it.
+struct CourseRecordFile {
+  std::string name;                  // B:NAME, as the programs open it
+  std::vector<std::string> lessons;  // the lessons that name it (THEMOON), in the folder's order
+};
 
 class Classroom {
  public:
@@ -29,12 +36,29 @@ class Classroom {
   // studentNumberOf gives it). The files are read afresh each time: the instructor may add a
   // student while the class runs.
   bool registered(const std::string& student) const;
-  // Argon2id: slow on purpose, called off the server's loop.
+  // The record files the course's lessons name, each once, in the order of the lessons' names;
+  // only those that are there.
+  std::vector<CourseRecordFile> recordFiles() const;
+  // The course as drive B, for the record files' names.
+  std::filesystem::path courseFolder() const { return course(); }
+
+  // Argon2id: slow on purpose, called off the server's loop. The hashes are read from
+  // classroom.conf afresh, so that a new passphrase or password counts at once (and for every
+  // ks-web serving the folder).
   bool passphraseIs(std::string_view passphrase) const;
+  bool instructorPasswordSet() const;
+  bool instructorPasswordIs(std::string_view password) const;
+  // classroom.conf rewritten with the new hash; throws ClassroomError.
+  void setPassphrase(std::string_view passphrase) const;
+  void setInstructorPassword(std::string_view password) const;
+  // The instructor's machine folder, none when the classroom has none (made by an older ks-setup).
+  std::optional<std::filesystem::path> instructorMachine() const;
   // The student's machine folder, made from the template when it is not there yet.
   std::filesystem::path machineOf(const std::string& student) const;
 
  private:
+  ClassroomConfig currentConfig() const;
+
   std::filesystem::path folder_;
   ClassroomConfig config_;
 };

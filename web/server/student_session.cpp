@@ -1,12 +1,14 @@
 #include "web/server/student_session.h"
 
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/asio/use_awaitable.hpp>
+#include <cctype>
 #include <iostream>
 #include <system_error>
 
@@ -28,6 +30,23 @@ constexpr std::size_t READ_PIECE = 64 * 1024;
 
 SharedBytes shared(std::string bytes) { return std::make_shared<const std::string>(std::move(bytes)); }
 
+// The program at the other end of a monitor socket, by the name of the file it runs (ksplay:
+// KSPLAY); none when the system will not tell.
+std::optional<std::string> programNameOf(local::socket& socket) {
+  ucred peer{};
+  socklen_t length = sizeof peer;
+  if (::getsockopt(socket.native_handle(), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.pid <= 0) return std::nullopt;
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/" + std::to_string(peer.pid) + "/exe", error);
+  if (error) return std::nullopt;
+  std::string name = exe.filename().string();
+  if (name.ends_with(" (deleted)")) name.resize(name.size() - 10);
+  name = std::filesystem::path(name).stem().string();
+  if (name.empty()) return std::nullopt;
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
 }  // namespace
 
 struct StudentSession::ProgramLink {
@@ -43,6 +62,7 @@ std::string_view closeReason(CloseCode code) {
     case CloseCode::SignedInElsewhere: return "signed in elsewhere";
     case CloseCode::LessonEnded: return "the lesson has ended";
     case CloseCode::NotSignedIn: return "not signed in";
+    case CloseCode::EndedByInstructor: return "ended by the instructor";
   }
   return "";
 }
@@ -81,7 +101,26 @@ void StudentSession::attach(std::shared_ptr<PageLink> page) {
 }
 
 void StudentSession::signedIn() {
+  lastActivity_ = std::chrono::steady_clock::now();
   if (!page_) startIdleWait();
+}
+
+void StudentSession::watch(std::shared_ptr<PageLink> watcher) {
+  if (ending_) {
+    watcher->close(CloseCode::EndedByInstructor);
+    return;
+  }
+  for (const SharedBytes& state : {hello_, screens_[0], screens_[1], graphics_, active_})
+    if (state) watcher->send(state);
+  watchers_.push_back(std::move(watcher));
+}
+
+void StudentSession::unwatch(const PageLink* watcher) {
+  std::erase_if(watchers_, [watcher](const auto& w) { return w.get() == watcher; });
+}
+
+void StudentSession::closeWatchers(CloseCode code) {
+  for (const auto& watcher : std::exchange(watchers_, {})) watcher->close(code);
 }
 
 void StudentSession::detach(const PageLink* page) {
@@ -209,6 +248,7 @@ bool StudentSession::take(ProgramLink& link, CheckedMessage& checked) {
     asio::write(link.socket, asio::buffer(welcome), error);
     if (error) return false;
     hello_ = shared(std::move(checked.bytes));
+    programName_ = programNameOf(link.socket);
     relay(hello_);
     return true;
   }
@@ -228,16 +268,21 @@ bool StudentSession::take(ProgramLink& link, CheckedMessage& checked) {
 }
 
 void StudentSession::relay(SharedBytes message) {
+  for (const auto& watcher : watchers_) watcher->send(message);
   if (page_) page_->send(std::move(message));
 }
 
 void StudentSession::drop(ProgramLink& link) {
   boost::system::error_code ignored;
   link.socket.close(ignored);
-  if (program_.get() == &link) program_.reset();
+  if (program_.get() == &link) {
+    program_.reset();
+    programName_.reset();
+  }
 }
 
 void StudentSession::key(const std::string& bytes) {
+  lastActivity_ = std::chrono::steady_clock::now();
   // Between two programs there is nobody to take a key: it goes, as in the desktop windows.
   if (!program_ || !program_->welcomed) return;
   boost::system::error_code error;
@@ -272,6 +317,8 @@ void StudentSession::programEnded(int status) {
   screens_ = {};
   graphics_.reset();
   active_.reset();
+  programName_.reset();
+  closeWatchers(CloseCode::LessonEnded);
   if (page_) {
     page_->close(CloseCode::LessonEnded);
     page_.reset();
@@ -280,11 +327,12 @@ void StudentSession::programEnded(int status) {
   if (ending_ && ended_) std::exchange(ended_, {})();
 }
 
-void StudentSession::end(std::function<void()> ended) {
+void StudentSession::end(std::function<void()> ended, CloseCode pageClose) {
   ending_ = true;
   idleTimer_.cancel();
+  closeWatchers(CloseCode::EndedByInstructor);
   if (page_) {
-    page_->close(CloseCode::NotSignedIn);
+    page_->close(pageClose);
     page_.reset();
   }
   if (pid_ <= 0) {

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "web/server/monitor_framing.h"
 #include "web/server/page_outbox.h"
@@ -29,7 +30,13 @@
 namespace ks::web {
 
 // Close codes the page knows (docs/web-protocol.md).
-enum class CloseCode : std::uint16_t { PolicyViolation = 1008, SignedInElsewhere = 4001, LessonEnded = 4002, NotSignedIn = 4003 };
+enum class CloseCode : std::uint16_t {
+  PolicyViolation = 1008,
+  SignedInElsewhere = 4001,
+  LessonEnded = 4002,
+  NotSignedIn = 4003,
+  EndedByInstructor = 4006,
+};
 
 // A page's WebSocket as a session sees it.
 class PageLink {
@@ -49,7 +56,14 @@ class StudentSession : public std::enable_shared_from_this<StudentSession> {
   ~StudentSession();
 
   const std::string& student() const { return student_; }
+  const std::filesystem::path& home() const { return home_; }
   bool programRunning() const { return pid_ > 0; }
+  // What the instructor sees of the session: a page is there; the program that has the
+  // displays (KSMENU, KSPLAY ..., none between two programs or when none runs); the student's
+  // last key (or the sign-in).
+  bool connected() const { return page_ != nullptr; }
+  const std::optional<std::string>& programName() const { return programName_; }
+  std::chrono::steady_clock::time_point lastActivity() const { return lastActivity_; }
 
   // Signed in: a page that never comes is waited for as long as one that went away.
   void signedIn();
@@ -57,6 +71,10 @@ class StudentSession : public std::enable_shared_from_this<StudentSession> {
   // program of the student runs. A page already there is closed (4001).
   void attach(std::shared_ptr<PageLink> page);
   void detach(const PageLink* page);
+  // A page that only looks on (the instructor's): the current screens at once, then everything
+  // the student's page gets; closed 4002 when the programs end, 4006 when the session does.
+  void watch(std::shared_ptr<PageLink> watcher);
+  void unwatch(const PageLink* watcher);
   // A key message from the page, checked.
   void key(const std::string& bytes);
   // Another sign-in took the session over: the page there goes (4001); the program goes on.
@@ -64,8 +82,8 @@ class StudentSession : public std::enable_shared_from_this<StudentSession> {
   // Kept for as long as the session is: until its program has ended (the machine's lock).
   void keep(std::shared_ptr<const void> held) { held_ = std::move(held); }
   // Signed out, idle, or the server stops: the program ends as Ctrl-C ends it, and is made to
-  // if it does not; `ended` is called once no program runs.
-  void end(std::function<void()> ended = {});
+  // if it does not; `ended` is called once no program runs. The page is closed with `pageClose`.
+  void end(std::function<void()> ended = {}, CloseCode pageClose = CloseCode::NotSignedIn);
 
  private:
   struct ProgramLink;
@@ -81,6 +99,7 @@ class StudentSession : public std::enable_shared_from_this<StudentSession> {
   bool take(ProgramLink& link, CheckedMessage& message);
   void drop(ProgramLink& link);
   void relay(SharedBytes message);
+  void closeWatchers(CloseCode code);
   void startIdleWait();
   void log(const std::string& what) const;
 
@@ -91,6 +110,9 @@ class StudentSession : public std::enable_shared_from_this<StudentSession> {
   std::function<void(StudentSession&)> idleEnded_;
 
   std::shared_ptr<PageLink> page_;
+  std::vector<std::shared_ptr<PageLink>> watchers_;
+  std::optional<std::string> programName_;
+  std::chrono::steady_clock::time_point lastActivity_ = std::chrono::steady_clock::now();
   boost::asio::steady_timer idleTimer_;
   boost::asio::steady_timer endTimer_;
   std::shared_ptr<boost::asio::local::stream_protocol::acceptor> acceptor_;

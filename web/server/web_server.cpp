@@ -20,8 +20,10 @@
 
 #include "platform/backends/window/monitor_protocol.h"
 #include "web/server/classroom.h"
+#include "web/server/http_answer.h"
 #include "web/server/http_rules.h"
 #include "web/server/machine_lock.h"
+#include "web/server/instructor_desk.h"
 #include "web/server/monitor_framing.h"
 #include "web/server/page_files.h"
 #include "web/server/page_outbox.h"
@@ -35,8 +37,6 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
-using Request = http::request<http::string_body>;
-using Response = http::response<http::string_body>;
 
 namespace {
 
@@ -65,31 +65,6 @@ constexpr std::string_view ELSEWHERE =
 
 void log(const std::string& what) { std::clog << "ks-web: " << what << std::endl; }
 
-template <class Message>
-void secure(Message& message) {
-  for (const auto& [name, value] : securityHeaders()) message.set(name, value);
-}
-
-Response answer(const Request& request, http::status status, std::string_view contentType, std::string body) {
-  Response response{status, request.version()};
-  secure(response);
-  response.set(http::field::cache_control, "no-store");
-  if (!contentType.empty()) response.set(http::field::content_type, contentType);
-  response.body() = std::move(body);
-  response.keep_alive(request.keep_alive());
-  response.prepare_payload();
-  return response;
-}
-
-Response plain(const Request& request, http::status status, std::string_view text = {}) {
-  return answer(request, status, text.empty() ? std::string_view{} : "text/plain; charset=utf-8", std::string(text));
-}
-
-std::string_view headerOf(const Request& request, http::field field) {
-  const auto found = request.find(field);
-  return found == request.end() ? std::string_view{} : std::string_view(found->value());
-}
-
 }  // namespace
 
 struct WebServer::Impl : std::enable_shared_from_this<Impl> {
@@ -112,6 +87,11 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
     acceptor.set_option(asio::socket_base::reuse_address(true));
     acceptor.bind(at);
     acceptor.listen();
+    desk = std::make_unique<InstructorDesk>(
+        io.get_executor(), classroom, limit, sessions, pages, tls,
+        InstructorDesk::Links{[this](const Request& request, bool required) { return sameOrigin(request, required); },
+                              [this](const std::string& student) { signOut(student, {}, CloseCode::EndedByInstructor); },
+                              [this](std::function<void()> work) { return offLoop(std::move(work)); }});
   }
 
   // -- the sessions ------------------------------------------------------------------------
@@ -123,13 +103,13 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
     return sessions.at(found->second);
   }
 
-  void signOut(const std::string& student, std::function<void()> ended = {}) {
+  void signOut(const std::string& student, std::function<void()> ended = {}, CloseCode pageClose = CloseCode::NotSignedIn) {
     const auto found = sessions.find(student);
     if (found == sessions.end()) return;
     const std::shared_ptr<StudentSession> session = found->second;
     sessions.erase(found);
     std::erase_if(studentOfToken, [&student](const auto& entry) { return entry.second == student; });
-    session->end(std::move(ended));
+    session->end(std::move(ended), pageClose);
   }
 
   std::shared_ptr<StudentSession> openSession(const std::string& student, const std::filesystem::path& home) {
@@ -165,16 +145,28 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
     return origin->value() == ownOrigin(classroom.config().origin, headerOf(request, http::field::host), tls);
   }
 
-  // Argon2id on the hashing thread; the answer comes back to the loop's.
-  asio::awaitable<bool> checkPassphrase(std::string passphrase) {
-    return asio::async_initiate<const asio::use_awaitable_t<>&, void(bool)>(
-        [this](auto handler, std::string typed) {
-          asio::post(hashing, [this, handler = std::move(handler), typed = std::move(typed)]() mutable {
-            const bool right = classroom.passphraseIs(typed);
-            asio::post(io, [handler = std::move(handler), right]() mutable { std::move(handler)(right); });
+  // Work on the hashing thread (Argon2id, a record file's lock); what it throws is thrown here.
+  asio::awaitable<void> offLoop(std::function<void()> work) {
+    co_await asio::async_initiate<const asio::use_awaitable_t<>&, void(std::exception_ptr)>(
+        [this](auto handler, std::function<void()> job) {
+          asio::post(hashing, [this, handler = std::move(handler), job = std::move(job)]() mutable {
+            std::exception_ptr thrown;
+            try {
+              job();
+            } catch (...) {
+              thrown = std::current_exception();
+            }
+            asio::post(io, [handler = std::move(handler), thrown]() mutable { std::move(handler)(thrown); });
           });
         },
-        asio::use_awaitable, std::move(passphrase));
+        asio::use_awaitable, std::move(work));
+  }
+
+  // Argon2id on the hashing thread; the answer comes back to the loop's.
+  asio::awaitable<bool> checkPassphrase(std::string passphrase) {
+    bool right = false;
+    co_await offLoop([this, &right, &passphrase] { right = classroom.passphraseIs(passphrase); });
+    co_return right;
   }
 
   // -- the HTTP answers ----------------------------------------------------------------------
@@ -249,6 +241,7 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
   asio::awaitable<Response> answerRequest(const Request& request, const std::string& address) {
     const std::string_view target = request.target();
     const std::string_view path = target.substr(0, target.find('?'));
+    if (InstructorDesk::handles(path)) co_return co_await desk->respond(request, address, sessionOf(request) != nullptr);
     if (path == "/signin") {
       if (request.method() != http::verb::post) co_return plain(request, http::status::method_not_allowed);
       co_return co_await signIn(request, address);
@@ -312,7 +305,7 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
   };
 
   template <class Stream>
-  asio::awaitable<void> servePage(Stream stream, Request request, std::shared_ptr<StudentSession> session) {
+  asio::awaitable<void> servePage(Stream stream, Request request, std::shared_ptr<StudentSession> session, bool watching = false) {
     const auto page = std::make_shared<Page<Stream>>(std::move(stream));
     auto& ws = page->ws;
     beast::get_lowest_layer(ws).expires_never();
@@ -329,13 +322,22 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
     boost::system::error_code error;
     co_await ws.async_accept(request, asio::redirect_error(asio::use_awaitable, error));
     if (error) co_return;
-    session->attach(page);
+    if (watching)
+      session->watch(page);
+    else
+      session->attach(page);
     beast::flat_buffer buffer;
     for (;;) {
       buffer.clear();
       co_await ws.async_read(buffer, asio::redirect_error(asio::use_awaitable, error));
       if (error) break;
       const auto bytes = std::span(static_cast<const std::uint8_t*>(buffer.data().data()), buffer.size());
+      if (watching) {
+        // A page that looks on has nothing to say: its keys never reach the student's program.
+        log("student " + session->student() + ": a watching page sent a message: it is closed");
+        page->close(CloseCode::PolicyViolation);
+        break;
+      }
       try {
         if (!ws.got_binary() || bytes.size() > PAGE_MESSAGE_LIMIT) throw monitor::ProtocolError("not a binary key message");
         const CheckedMessage checked = checkOneMessage(bytes);
@@ -347,7 +349,10 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
         break;
       }
     }
-    session->detach(page.get());
+    if (watching)
+      session->unwatch(page.get());
+    else
+      session->detach(page.get());
     // What is left of the close is the page's writer's; reading on lets the close finish.
     while (!error) {
       buffer.clear();
@@ -377,6 +382,21 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
       }
       if (error) break;
       Request request = parser.release();
+      const std::string_view path = request.target().substr(0, request.target().find('?'));
+      if (websocket::is_upgrade(request) && InstructorDesk::handles(path)) {
+        InstructorDesk::Upgrade upgrade = desk->upgrade(request, sessionOf(request) != nullptr);
+        if (upgrade.refusal) {
+          upgrade.refusal->keep_alive(false);
+          co_await http::async_write(stream, *upgrade.refusal, asio::redirect_error(asio::use_awaitable, error));
+          break;
+        }
+        co_await servePage(std::move(stream), std::move(request), upgrade.session, upgrade.watching);
+        co_return;
+      }
+      if (InstructorDesk::isEventStream(path) && request.method() == http::verb::get) {
+        co_await desk->serveEvents(stream, request, sessionOf(request) != nullptr);
+        break;
+      }
       if (websocket::is_upgrade(request)) {
         const auto session = sessionOf(request);
         if (!session || !sameOrigin(request, true) || request.target() != "/ws") {
@@ -443,6 +463,7 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
   std::map<std::string, std::shared_ptr<StudentSession>> sessions;  // by student number
   std::map<std::string, std::string> studentOfToken;
   std::map<std::string, std::weak_ptr<MachineLock>> machineLocks;  // by student number
+  std::unique_ptr<InstructorDesk> desk;
 };
 
 tcp::endpoint listenEndpoint(const std::string& text) {
@@ -476,17 +497,15 @@ bool WebServer::tls() const { return impl_->tls; }
 void WebServer::stop(std::function<void()> done) {
   boost::system::error_code ignored;
   impl_->acceptor.close(ignored);
-  auto left = std::make_shared<std::size_t>(impl_->sessions.size());
-  if (*left == 0) {
-    done();
-    return;
-  }
+  // The students' programs and the instructor's machine.
+  auto left = std::make_shared<std::size_t>(impl_->sessions.size() + 1);
+  const auto oneEnded = [left, done] {
+    if (--*left == 0) done();
+  };
   std::vector<std::string> students;
   for (const auto& entry : impl_->sessions) students.push_back(entry.first);
-  for (const std::string& student : students)
-    impl_->signOut(student, [left, done] {
-      if (--*left == 0) done();
-    });
+  for (const std::string& student : students) impl_->signOut(student, oneEnded);
+  impl_->desk->stop(oneEnded);
 }
 
 }  // namespace ks::web

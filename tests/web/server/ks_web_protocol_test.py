@@ -49,7 +49,7 @@ def screen_text(msg):
 class Classroom:
     """A classroom made by ks-setup, served by a ks-web of its own."""
 
-    def __init__(self, fake=True, tls=False, **conf):
+    def __init__(self, fake=True, tls=False, prepare=None, **conf):
         self.folder = tempfile.mkdtemp(prefix="ks-web-test-")
         self.tls = tls
         root = os.path.join(self.folder, "class")
@@ -72,6 +72,8 @@ class Classroom:
             text = re.sub(r"^%s = .*$" % name, "%s = %s" % (name, value), text, flags=re.M)
         with open(path, "w") as f:
             f.write(text)
+        if prepare:
+            prepare(root)  # what the test sets up in the folder before ks-web reads it
         self.log = open(os.path.join(self.folder, "ks-web.err"), "w+")
         command = [os.path.join(BUILD, "ks-web"), "--classroom", root, "--listen", "127.0.0.1:0"]
         scheme = "http"

@@ -135,6 +135,8 @@ TEST(ClassroomConfig, WrittenAndReadBack) {
   config.idleTime = std::chrono::seconds(90);
   config.origin = "https://class.example.org";
   EXPECT_EQ(parseClassroomConfig(classroomConfigText(config), "classroom.conf"), config);
+  config.instructorPasswordHash = "$argon2id$v=19$m=19456,t=2,p=1$a$b";
+  EXPECT_EQ(parseClassroomConfig(classroomConfigText(config), "classroom.conf"), config);
   EXPECT_THROW(parseClassroomConfig("idle_seconds = 0\npassphrase = x\n", "c"), ClassroomError);
   EXPECT_THROW(parseClassroomConfig("listen = 1.2.3.4:5\n", "c"), ClassroomError);  // no passphrase
   EXPECT_THROW(parseClassroomConfig("colour = red\npassphrase = x\n", "c"), ClassroomError);

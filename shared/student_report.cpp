@@ -1,4 +1,4 @@
-#include "instructor/reporter/student_report.h"
+#include "shared/student_report.h"
 
 #include <algorithm>
 #include <cmath>

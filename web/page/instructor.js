@@ -179,6 +179,7 @@ class ClassTable {
       row.student = student;
       row.idleAt = now;
       this.fill(row);
+      watcher.programChanged(student);
     }
     for (const [id, row] of this.rows) {
       if (seen.has(id)) continue;
@@ -379,9 +380,10 @@ class Watcher {
     $('watch-again').hidden = !again;
   }
 
-  watch(student) {
+  watch(student, { keepFocus = false } = {}) {
     this.close();
     this.student = student;
+    this.sawNoProgram = false;
     this.monitors.clear();
     table.markWatched(student.student);
     $('watch').hidden = false;
@@ -400,12 +402,21 @@ class Watcher {
     ws.onclose = (event) => {
       if (this.socket !== ws) return;
       this.socket = null;
-      if (event.code === Close.Ended) this.say('ended', "The student's program has ended.", true);
+      if (event.code === Close.Ended) this.say('program-ended', "The student's program has ended; the watch goes on when the student starts again.", true);
       else if (event.code === Close.EndedByInstructor) this.say('ended', "The student's session has ended.");
       else if (!opened) this.say('refused', "The student's screen cannot be watched: the student may have signed out.", true);
       else this.say('closed', sentence(event.reason) || 'The watch was closed.', true);
     };
-    $('watch-title').focus();
+    if (!keepFocus) $('watch-title').focus();
+  }
+
+  // A student whose program ended while watched is watched again once a program runs again.
+  // (The class may tell of the ended program after the close: the watch waits to hear of no
+  // program first.)
+  programChanged(student) {
+    if (this.state !== 'program-ended' || !this.student || this.student.student !== student.student) return;
+    if (!student.program) this.sawNoProgram = true;
+    else if (this.sawNoProgram) this.watch(student, { keepFocus: true });
   }
 
   close() {

@@ -10,6 +10,7 @@ const ANNOUNCE_MS = 1500;    // changes close together are said together
 const ANNOUNCED_ONE_BY_ONE = 3;
 const FIRST_RETRY_MS = 1000;
 const LAST_RETRY_MS = 15000;
+const WATCH_SHARE_OF_HEIGHT = 0.5;
 
 const page = { state: 'starting', signedIn: false };
 // For the page's tests, and for anyone curious in the browser's console.
@@ -363,9 +364,9 @@ const feed = new ClassFeed();
 // and nothing ever sent back.
 class Watcher {
   constructor() {
-    Object.assign(this, monitorsWithText($('watch-screens'), $('watch-rows'), $('watch-announce')));
-    // Beside the class table the screen is shown dot for dot, not as large as the page allows.
-    this.monitors.fixedScale = 1;
+    // Above the class table the screens take at most half the page's height.
+    Object.assign(this, monitorsWithText($('watch-screens'), $('watch-rows'), $('watch-announce'),
+      () => window.innerHeight * WATCH_SHARE_OF_HEIGHT));
     this.socket = null;
     this.student = null;
     this.state = 'idle';
@@ -380,43 +381,56 @@ class Watcher {
     $('watch-again').hidden = !again;
   }
 
-  watch(student, { keepFocus = false } = {}) {
+  // `waiting`: the student's program has ended; the watch stands open for the next one, whose
+  // first screen shows it is there.
+  watch(student, { keepFocus = false, waiting = false } = {}) {
     this.close();
     this.student = student;
-    this.sawNoProgram = false;
     this.monitors.clear();
     table.markWatched(student.student);
     $('watch').hidden = false;
     $('watch-title').textContent = `Watching ${student.student} ${student.name ?? ''}`.trim();
     $('watch-screens').setAttribute('aria-label', `The screen of ${student.student} ${student.name ?? ''}, read only`);
-    this.say('connecting', 'Connecting…');
-    let opened = false;
+    const ended = () => this.say('program-ended', "The student's program has ended; the watch goes on when the student starts again.", !this.socket);
+    if (waiting) ended();
+    else this.say('connecting', 'Connecting…');
+    let opened = false, heard = false;
     const ws = new WebSocket(webSocketUrl(`/instructor/watch?student=${encodeURIComponent(student.student)}`));
     ws.binaryType = 'arraybuffer';
     this.socket = ws;
     ws.onopen = () => {
       opened = true;
-      this.say('watching', 'Watching live');
+      if (!waiting) this.say('watching', 'Watching live');
     };
-    ws.onmessage = relayTo(this.monitors, null);
+    const relay = relayTo(this.monitors, null);
+    ws.onmessage = (event) => {
+      if (!heard && waiting) this.say('watching', 'Watching live');
+      heard = true;
+      relay(event);
+    };
     ws.onclose = (event) => {
       if (this.socket !== ws) return;
       this.socket = null;
-      if (event.code === Close.Ended) this.say('program-ended', "The student's program has ended; the watch goes on when the student starts again.", true);
-      else if (event.code === Close.EndedByInstructor) this.say('ended', "The student's session has ended.");
-      else if (!opened) this.say('refused', "The student's screen cannot be watched: the student may have signed out.", true);
-      else this.say('closed', sentence(event.reason) || 'The watch was closed.', true);
+      if (event.code === Close.Ended) {
+        ended();
+        // Watched again at once, unless the program was not there to watch: then once the
+        // class tells of a program again.
+        if (heard || !waiting) this.watch(student, { keepFocus: true, waiting: true });
+      } else if (event.code === Close.EndedByInstructor) {
+        this.say('ended', "The student's session has ended.");
+      } else if (!opened) {
+        this.say('refused', "The student's screen cannot be watched: the student may have signed out.", true);
+      } else {
+        this.say('closed', sentence(event.reason) || 'The watch was closed.', true);
+      }
     };
     if (!keepFocus) $('watch-title').focus();
   }
 
-  // A student whose program ended while watched is watched again once a program runs again.
-  // (The class may tell of the ended program after the close: the watch waits to hear of no
-  // program first.)
+  // A watch that found no program to wait for tries again when the class shows one.
   programChanged(student) {
-    if (this.state !== 'program-ended' || !this.student || this.student.student !== student.student) return;
-    if (!student.program) this.sawNoProgram = true;
-    else if (this.sawNoProgram) this.watch(student, { keepFocus: true });
+    if (this.state !== 'program-ended' || this.socket || !this.student || this.student.student !== student.student) return;
+    if (student.program) this.watch(student, { keepFocus: true, waiting: true });
   }
 
   close() {

@@ -43,10 +43,12 @@ class Display {
 }
 
 export class Monitors {
-  // `area` is the element the canvases go in; `onScreen` hears of every new screen state.
-  constructor(area, { onScreen = () => {} } = {}) {
+  // `area` is the element the canvases go in; `onScreen` hears of every new screen state;
+  // `roomHeight()` the CSS pixels of height they may take (by default the page's, below the area's top).
+  constructor(area, { onScreen = () => {}, roomHeight = null } = {}) {
     this.area = area;
     this.onScreen = onScreen;
+    this.roomHeight = roomHeight;
     this.displays = new Map();
     this.phosphor = 0;
     this.active = MONO;
@@ -130,7 +132,7 @@ export class Monitors {
     const ratio = window.devicePixelRatio || 1;
     const width = Math.max(1, this.area.clientWidth) * ratio;
     const top = this.area.getBoundingClientRect().top;
-    const height = Math.max(200, window.innerHeight - top - 72) * ratio;
+    const height = Math.max(200, this.roomHeight ? this.roomHeight() : window.innerHeight - top - 72) * ratio;
     const sumWidth = list.reduce((sum, d) => sum + d.shownWidth, 0) + GAP * ratio * (list.length - 1);
     const maxWidth = Math.max(...list.map((d) => d.shownWidth));
     const maxHeight = Math.max(...list.map((d) => d.shownHeight));

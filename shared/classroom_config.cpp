@@ -1,5 +1,7 @@
 #include "shared/classroom_config.h"
 
+#include <arpa/inet.h>
+
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -41,6 +43,25 @@ long numberOf(std::string_view value, long low, long high, const std::filesystem
   return number;
 }
 
+bool isIpAddress(const std::string& text) {
+  unsigned char address[16];
+  return ::inet_pton(AF_INET, text.c_str(), address) == 1 || ::inet_pton(AF_INET6, text.c_str(), address) == 1;
+}
+
+// Addresses parted by blanks or commas.
+std::vector<std::string> addressesOf(std::string_view value, const std::filesystem::path& file, int line) {
+  std::vector<std::string> addresses;
+  while (!value.empty()) {
+    const std::size_t end = value.find_first_of(" \t,");
+    std::string address(value.substr(0, end));
+    value = end == std::string_view::npos ? std::string_view{} : value.substr(end + 1);
+    if (address.empty()) continue;
+    if (!isIpAddress(address)) fail(file, line, "\"" + address + "\" is not an IP address");
+    addresses.push_back(std::move(address));
+  }
+  return addresses;
+}
+
 }  // namespace
 
 ClassroomConfig parseClassroomConfig(std::string_view text, const std::filesystem::path& file) {
@@ -65,6 +86,7 @@ ClassroomConfig parseClassroomConfig(std::string_view text, const std::filesyste
     else if (key == "max_sessions") config.maxSessions = static_cast<int>(numberOf(value, 1, MAX_SESSIONS, file, lineNumber));
     else if (key == "sign_in_tries") config.signInTries = static_cast<int>(numberOf(value, 1, MAX_TRIES, file, lineNumber));
     else if (key == "origin") config.origin = value;
+    else if (key == "proxy") config.proxies = addressesOf(value, file, lineNumber);
     else fail(file, lineNumber, "unknown key \"" + std::string(key) + "\"");
   }
   if (config.passphraseHash.empty()) throw ClassroomError(file.string() + ": no passphrase: make one with ks-setup --classroom");
@@ -108,6 +130,18 @@ std::string classroomConfigText(const ClassroomConfig& config) {
       "# The address the students open, when ks-web is behind a proxy that changes it\n"
       "# (https://class.example.org); left out, the address the browser asked for.\n";
   text += config.origin.empty() ? "# origin = https://class.example.org\n" : "origin = " + config.origin + "\n";
+  text +=
+      "\n"
+      "# The IP addresses of the proxies in front of ks-web (blanks or commas between them): a\n"
+      "# request from one of them is the student's computer's that its X-Forwarded-For names last,\n"
+      "# for the limit of refused sign-ins and the log. Left out, no header is believed.\n";
+  if (config.proxies.empty()) {
+    text += "# proxy = 127.0.0.1\n";
+  } else {
+    text += "proxy =";
+    for (const std::string& address : config.proxies) text += " " + address;
+    text += "\n";
+  }
   return text;
 }
 

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ks {
 
@@ -29,6 +30,7 @@ struct ClassroomConfig {
   int maxSessions = 200;                // students signed in at once
   int signInTries = 10;                 // per address and minute
   std::string origin;                   // the page's origin when behind a proxy; empty: the Host asked for
+  std::vector<std::string> proxies;     // the proxies' IP addresses, whose X-Forwarded-For names the student's
 
   bool operator==(const ClassroomConfig&) const = default;
 };

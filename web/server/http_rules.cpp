@@ -2,7 +2,10 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
+#include <boost/asio/ip/address.hpp>
+#include <optional>
 
 namespace ks::web {
 namespace {
@@ -13,6 +16,15 @@ std::string_view trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
+}
+
+// An address as one form for comparing: an IPv4 address seen on an IPv6 socket is the IPv4 one.
+std::optional<boost::asio::ip::address> addressOf(std::string_view text) {
+  boost::system::error_code error;
+  const auto address = boost::asio::ip::make_address(std::string(text), error);
+  if (error) return std::nullopt;
+  if (address.is_v6() && address.to_v6().is_v4_mapped()) return boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, address.to_v6());
+  return address;
 }
 
 int hexValue(char c) {
@@ -74,6 +86,15 @@ std::string expiredSessionCookie(bool secure) {
 std::string ownOrigin(std::string_view configured, std::string_view host, bool tls) {
   if (!configured.empty()) return std::string(configured);
   return std::string(tls ? "https://" : "http://") + std::string(host);
+}
+
+std::string clientAddress(std::string_view peer, std::string_view forwardedFor, const std::vector<std::string>& proxies) {
+  const auto from = addressOf(peer);
+  if (!from || std::none_of(proxies.begin(), proxies.end(), [&](const std::string& proxy) { return addressOf(proxy) == from; }))
+    return std::string(peer);
+  const std::size_t comma = forwardedFor.rfind(',');
+  const auto client = addressOf(trimmed(comma == std::string_view::npos ? forwardedFor : forwardedFor.substr(comma + 1)));
+  return client ? client->to_string() : std::string(peer);
 }
 
 std::optional<std::map<std::string, std::string>> parseForm(std::string_view body) {

@@ -29,6 +29,11 @@ std::string expiredSessionCookie(bool secure);
 // The origin a page of this server has: the configured one, else the scheme and the Host asked for.
 std::string ownOrigin(std::string_view configured, std::string_view host, bool tls);
 
+// Where a request comes from: the peer's address, or, when the peer is one of the proxies the
+// classroom names, the address its X-Forwarded-For header gives last (the one the proxy itself
+// added; the entries before it are the browser's word). A header that names no address leaves the peer.
+std::string clientAddress(std::string_view peer, std::string_view forwardedFor, const std::vector<std::string>& proxies);
+
 // application/x-www-form-urlencoded; none for a body that is not one (bad escapes, a name twice).
 std::optional<std::map<std::string, std::string>> parseForm(std::string_view body);
 

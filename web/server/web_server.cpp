@@ -139,6 +139,10 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
     return held;
   }
 
+  // Secure under TLS, and behind a proxy that serves HTTPS for this server (its origin https://):
+  // the cookie never goes out in clear, not even to a plain address of the same proxy.
+  bool secureCookies() const { return tls || classroom.config().origin.starts_with("https://"); }
+
   bool sameOrigin(const Request& request, bool required) const {
     const auto origin = request.find(http::field::origin);
     if (origin == request.end()) return !required;
@@ -209,7 +213,7 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
     studentOfToken[token] = *student;
     log("student " + *student + " signed in from " + address);
     Response response = plain(request, http::status::no_content);
-    response.set(http::field::set_cookie, sessionCookie(token, tls));
+    response.set(http::field::set_cookie, sessionCookie(token, secureCookies()));
     co_return response;
   }
 
@@ -226,7 +230,7 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
       signOut(session->student());
     }
     Response response = plain(request, http::status::no_content);
-    response.set(http::field::set_cookie, expiredSessionCookie(tls));
+    response.set(http::field::set_cookie, expiredSessionCookie(secureCookies()));
     return response;
   }
 
@@ -408,7 +412,10 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
         co_await servePage(std::move(stream), std::move(request), session);
         co_return;
       }
-      Response response = co_await answerRequest(request, address);
+      const auto forwarded = request.find("X-Forwarded-For");
+      const std::string client = clientAddress(address, forwarded == request.end() ? std::string_view{} : std::string_view(forwarded->value()),
+                                               classroom.config().proxies);
+      Response response = co_await answerRequest(request, client);
       beast::get_lowest_layer(stream).expires_after(REQUEST_TIME);
       co_await http::async_write(stream, response, asio::redirect_error(asio::use_awaitable, error));
       if (error || !response.keep_alive()) break;

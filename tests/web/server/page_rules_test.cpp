@@ -110,6 +110,23 @@ TEST(HttpRules, TheSessionCookieAndTheForm) {
   EXPECT_EQ(a.size(), 43u);  // 256 bits in base64url
 }
 
+TEST(HttpRules, OnlyANamedProxyIsBelievedWhereARequestComesFrom) {
+  const std::vector<std::string> proxies{"10.0.0.5", "::1"};
+  struct Case {
+    const char *peer, *forwardedFor, *client;
+  } cases[] = {
+      {"10.0.0.5", "192.168.1.7", "192.168.1.7"},
+      {"10.0.0.5", "1.2.3.4, 192.168.1.7", "192.168.1.7"},  // the browser's own word comes first
+      {"::ffff:10.0.0.5", " 192.168.1.8 ", "192.168.1.8"},   // the proxy seen on an IPv6 socket
+      {"::1", "fd00::7", "fd00::7"},
+      {"10.0.0.5", "", "10.0.0.5"},
+      {"10.0.0.5", "unknown", "10.0.0.5"},
+      {"10.0.0.9", "192.168.1.7", "10.0.0.9"},  // not a proxy: its header is anyone's
+  };
+  for (const Case& c : cases) EXPECT_EQ(clientAddress(c.peer, c.forwardedFor, proxies), c.client) << c.peer << " / " << c.forwardedFor;
+  EXPECT_EQ(clientAddress("10.0.0.5", "192.168.1.7", {}), "10.0.0.5");
+}
+
 TEST(StudentNumber, OnlyDigitsChooseAFolder) {
   EXPECT_EQ(studentNumberOf(" 1001 "), "1001");
   EXPECT_EQ(studentNumberOf("007"), "7");
@@ -134,9 +151,12 @@ TEST(ClassroomConfig, WrittenAndReadBack) {
   config.listen = "0.0.0.0:80";
   config.idleTime = std::chrono::seconds(90);
   config.origin = "https://class.example.org";
+  config.proxies = {"10.0.0.5", "::1"};
   EXPECT_EQ(parseClassroomConfig(classroomConfigText(config), "classroom.conf"), config);
   config.instructorPasswordHash = "$argon2id$v=19$m=19456,t=2,p=1$a$b";
   EXPECT_EQ(parseClassroomConfig(classroomConfigText(config), "classroom.conf"), config);
+  EXPECT_EQ(parseClassroomConfig("proxy = 10.0.0.5, 10.0.0.6\npassphrase = x\n", "c").proxies, (std::vector<std::string>{"10.0.0.5", "10.0.0.6"}));
+  EXPECT_THROW(parseClassroomConfig("proxy = 10.0.0.256\npassphrase = x\n", "c"), ClassroomError);
   EXPECT_THROW(parseClassroomConfig("idle_seconds = 0\npassphrase = x\n", "c"), ClassroomError);
   EXPECT_THROW(parseClassroomConfig("listen = 1.2.3.4:5\n", "c"), ClassroomError);  // no passphrase
   EXPECT_THROW(parseClassroomConfig("colour = red\npassphrase = x\n", "c"), ClassroomError);

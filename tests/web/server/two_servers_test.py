@@ -1,9 +1,11 @@
 #!/usr/bin/python3
-"""Two ks-web on one classroom folder, as two servers on a shared file system behind a proxy:
-students on both take the registered lesson THEMOON at once with the real KSMENU and KSPLAY, and
-the record file holds each finished lesson exactly once; a student signed in on one server is
-refused on the other until that session ends, and a first sign-in on both at once makes the
-student's machine once.
+"""Past one machine. Two ks-web on one classroom folder, as two servers on a shared file system
+behind a proxy: students on both take the registered lesson THEMOON at once with the real KSMENU
+and KSPLAY, and the record file holds each finished lesson exactly once; a student signed in on
+one server is refused on the other until that session ends, and a first sign-in on both at once
+makes the student's machine once. Behind a proxy that serves HTTPS: the cookie is Secure, and the
+refused sign-ins count per student computer as the named proxy reports it, never as a header
+from anyone else says.
 Usage: two_servers_test.py BUILD-FOLDER [unittest arguments]"""
 import asyncio
 import datetime
@@ -44,10 +46,24 @@ def screen_text(msg):
                     for col in range(width)) for row in range(25)]
 
 
+def make_classroom(folder, **conf):
+    """A classroom made by ks-setup in `folder`, with these keys of classroom.conf set."""
+    root = os.path.join(folder, "class")
+    passfile = os.path.join(folder, "pass")
+    with open(passfile, "w") as f:
+        f.write(PASSPHRASE + "\n")
+    subprocess.run([os.path.join(BUILD, "ks-setup"), "--classroom", root, "--bin", BUILD,
+                    "--courses", os.path.join(BUILD, "courses"), "--passphrase-file", passfile],
+                   check=True, stdout=subprocess.DEVNULL)
+    with open(os.path.join(root, "classroom.conf"), "a") as f:
+        f.writelines("%s = %s\n" % entry for entry in conf.items())
+    return root
+
+
 class Server:
     """One ks-web of the classroom."""
 
-    def __init__(self, root, log):
+    def __init__(self, root, log, origin=None):
         self.log = open(log, "w+")
         self.process = subprocess.Popen([os.path.join(BUILD, "ks-web"), "--classroom", root, "--listen", "127.0.0.1:0"],
                                         stdout=subprocess.PIPE, stderr=self.log, text=True)
@@ -55,7 +71,7 @@ class Server:
         if not found:
             raise RuntimeError("ks-web did not start")
         self.port = int(found.group(1))
-        self.origin = "http://127.0.0.1:%d" % self.port
+        self.origin = origin or "http://127.0.0.1:%d" % self.port
 
     def stop(self):
         self.process.terminate()
@@ -70,20 +86,21 @@ class Server:
         with open(self.log.name) as f:
             return f.read()
 
-    def post(self, path, body="", token=None):
-        headers = {"Content-Type": "application/x-www-form-urlencoded", "Origin": self.origin}
+    def post(self, path, body="", token=None, headers=None):
+        headers = dict(headers or {}, **{"Content-Type": "application/x-www-form-urlencoded", "Origin": self.origin})
         if token:
             headers["Cookie"] = "ks_session=" + token
         connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=WAIT)
         connection.request("POST", path, body=body, headers=headers)
         response = connection.getresponse()
-        found = re.match(r"ks_session=([A-Za-z0-9_-]+);", response.getheader("Set-Cookie", ""))
+        self.cookie = response.getheader("Set-Cookie", "")
+        found = re.match(r"ks_session=([A-Za-z0-9_-]+);", self.cookie)
         answer = (response.status, found.group(1) if found else None, response.read())
         connection.close()
         return answer
 
-    def sign_in(self, student):
-        return self.post("/signin", "student=%s&passphrase=%s" % (student, PASSPHRASE))
+    def sign_in(self, student, passphrase=PASSPHRASE, **headers):
+        return self.post("/signin", "student=%s&passphrase=%s" % (student, passphrase), headers=headers)
 
     def sign_out(self, token):
         return self.post("/signout", token=token)[0]
@@ -136,13 +153,7 @@ async def take_themoon(server, student):
 class TwoServers(unittest.IsolatedAsyncioTestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="ks-web-two-")
-        self.root = os.path.join(self.folder, "class")
-        passfile = os.path.join(self.folder, "pass")
-        with open(passfile, "w") as f:
-            f.write(PASSPHRASE + "\n")
-        subprocess.run([os.path.join(BUILD, "ks-setup"), "--classroom", self.root, "--bin", BUILD,
-                        "--courses", os.path.join(BUILD, "courses"), "--passphrase-file", passfile],
-                       check=True, stdout=subprocess.DEVNULL)
+        self.root = make_classroom(self.folder)
         roster = os.path.join(self.folder, "roster")
         with open(roster, "w") as f:
             f.writelines("%s %s\n" % entry for entry in ROSTER.items())
@@ -219,6 +230,43 @@ class TwoServers(unittest.IsolatedAsyncioTestCase):
                 wanted = tuple(ONE_LESSON.get(counter, 0) * lessons[student] for counter in range(1, 18))
                 self.assertEqual(totals, wanted)
                 self.assertEqual(record[52:72], name.encode().ljust(20))
+
+
+class BehindAProxy(unittest.TestCase):
+    ORIGIN = "https://class.example.org"
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="ks-web-proxy-")
+        self.servers = []
+
+    def tearDown(self):
+        for server in self.servers:
+            server.stop()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def serve(self, name, **conf):
+        folder = os.path.join(self.folder, name)
+        os.mkdir(folder)
+        root = make_classroom(folder, origin=self.ORIGIN, sign_in_tries=2, **conf)
+        self.servers.append(Server(root, os.path.join(self.folder, name + ".err"), origin=self.ORIGIN))
+        return self.servers[-1]
+
+    def test_the_cookie_is_secure_and_sign_ins_count_per_computer_the_proxy_names(self):
+        proxied = self.serve("proxied", proxy="10.9.9.9, 127.0.0.1")
+        status, _, _ = proxied.sign_in("1001", **{"X-Forwarded-For": "192.168.1.7"})
+        self.assertEqual(status, 204)
+        self.assertTrue(proxied.cookie.endswith("; Secure"), proxied.cookie)
+        wrong = [proxied.sign_in("1001", "wrong-one", **{"X-Forwarded-For": "6.6.6.6, 192.168.1.8"})[0] for _ in range(3)]
+        self.assertEqual(wrong, [401, 401, 429])
+        self.assertIn("192.168.1.8", proxied.logged())  # the refusals are logged with the computer's address
+        # The rest of the class, behind the same proxy, signs in all the same.
+        self.assertEqual(proxied.sign_in("1002", **{"X-Forwarded-For": "192.168.1.9"})[0], 204)
+
+        # With no proxy named, the header is anyone's word and counts for nothing.
+        direct = self.serve("direct")
+        wrong = [direct.sign_in("1001", "wrong-one", **{"X-Forwarded-For": "192.168.1.%d" % n})[0] for n in range(3)]
+        self.assertEqual(wrong, [401, 401, 429])
+        self.assertEqual(direct.sign_in("1002", **{"X-Forwarded-For": "192.168.1.9"})[0], 429)
 
 
 if __name__ == "__main__":

@@ -111,12 +111,19 @@ class Server:
                                         open_timeout=WAIT)
 
 
-async def until(ws, text):
-    """The rows of the first screen that shows `text`."""
-    while True:
-        msg = await asyncio.wait_for(ws.recv(), WAIT)
-        if msg[0] == SCREEN and any(text in row for row in screen_text(msg)):
-            return
+async def until(ws, text, prompt=False):
+    """Waits for a screen that shows `text` (and the continue prompt, before which the presenter
+    takes no key typed ahead); fails with the last screen seen."""
+    rows = []
+    try:
+        while True:
+            msg = await asyncio.wait_for(ws.recv(), WAIT)
+            if msg[0] == SCREEN:
+                rows = screen_text(msg)
+                if any(text in row for row in rows) and (not prompt or any("Press" in row for row in rows)):
+                    return
+    except (asyncio.TimeoutError, websockets.exceptions.ConnectionClosed) as e:
+        raise AssertionError("no screen showed %r (%r); the last:\n%s" % (text, e, "\n".join(r.rstrip() for r in rows)))
 
 
 async def press(ws, *keys):
@@ -136,14 +143,14 @@ async def take_themoon(server, student):
     status, token, text = await asyncio.to_thread(server.sign_in, student)
     assert status == 204, (student, status, text)
     ws = await server.page(token)
-    road = [("Version 2.00", [ENTER]), ("Kestrune Main Menu", ["1"]), ("Presenter Program", [ENTER]),
-            ("NIGHTSKY   THEMOON", [RIGHT, ENTER]), ("You have chosen THEMOON", [ENTER]),
-            ("student number:", [student, ENTER]), ("The Moon and Its Phases", [ENTER]),
-            ("What is it?", ["waxing", ENTER]), ("Right: a waxing moon.", [ENTER]),
-            ("True or false?", ["yes", ENTER]), ("True. At full moon", [ENTER]), ("Good night!", [ENTER]),
-            ("Score =  100  %", [ENTER])]
-    for shown, keys in road:
-        await until(ws, shown)
+    road = [("Version 2.00", False, [ENTER]), ("Kestrune Main Menu", False, ["1"]), ("Presenter Program", False, [ENTER]),
+            ("NIGHTSKY   THEMOON", False, [RIGHT, ENTER]), ("You have chosen THEMOON", False, [ENTER]),
+            ("student number:", False, [student, ENTER]), ("The Moon and Its Phases", True, [ENTER]),
+            ("What is it?", False, ["waxing", ENTER]), ("Right: a waxing moon.", True, [ENTER]),
+            ("True or false?", False, ["yes", ENTER]), ("True. At full moon", True, [ENTER]), ("Good night!", True, [ENTER]),
+            ("Score =  100  %", True, [ENTER])]
+    for shown, prompt, keys in road:
+        await until(ws, shown, prompt)
         await press(ws, *keys)
     await until(ws, "Presenter Program")
     assert await asyncio.to_thread(server.sign_out, token) == 204

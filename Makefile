@@ -80,7 +80,8 @@ override CLASSROOM := $(abspath $(CLASSROOM))
 LISTEN ?=
 web: programs
 	@$(BUILD)/ks-setup --classroom "$(CLASSROOM)" --bin "$(abspath $(BUILD))" --courses "$(abspath $(BUILD))/courses"
-	@exec $(BUILD)/ks-web --classroom "$(CLASSROOM)" $(if $(LISTEN),--listen "$(LISTEN)")
+	@if [ "$$(id -u)" = 0 ]; then echo "make web: running as root, so ks-web is given --allow-root (it refuses root otherwise)"; fi
+	@exec $(BUILD)/ks-web --classroom "$(CLASSROOM)" $(if $(LISTEN),--listen "$(LISTEN)") $(if $(filter 0,$(shell id -u)),--allow-root)
 
 # The programs, the sample course, the manual and the manual pages into PREFIX (bin/, share/...);
 # with DESTDIR as well, under that folder (for packaging by hand).

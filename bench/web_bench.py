@@ -217,7 +217,7 @@ def main():
     folder = tempfile.mkdtemp(prefix="ks-web-bench-")
     try:
         root = make_classroom(folder)
-        server = subprocess.Popen([os.path.join(BUILD, "ks-web"), "--classroom", root, "--listen", "127.0.0.1:0"],
+        server = subprocess.Popen([os.path.join(BUILD, "ks-web"), "--classroom", root, "--listen", "127.0.0.1:0", "--allow-root"],
                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         port = int(re.search(r":(\d+)/", server.stdout.readline()).group(1))
         try:

@@ -24,6 +24,10 @@ constexpr std::size_t HASH_MEMORY = 19u * 1024 * 1024;
 void needSodium() {
   if (sodium_init() < 0) throw ClassroomError("libsodium cannot be started");
 }
+constexpr long MAX_MEMORY_MB = 1L << 20;
+constexpr long MAX_CPU_SECONDS = 7 * 24 * 3600;
+constexpr long MAX_PROCESSES = 10'000;
+constexpr long MAX_OPEN_FILES = 1L << 20;
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -87,6 +91,10 @@ ClassroomConfig parseClassroomConfig(std::string_view text, const std::filesyste
     else if (key == "sign_in_tries") config.signInTries = static_cast<int>(numberOf(value, 1, MAX_TRIES, file, lineNumber));
     else if (key == "origin") config.origin = value;
     else if (key == "proxy") config.proxies = addressesOf(value, file, lineNumber);
+    else if (key == "memory_mb") config.limits.memoryMegabytes = numberOf(value, 16, MAX_MEMORY_MB, file, lineNumber);
+    else if (key == "cpu_seconds") config.limits.cpuSeconds = numberOf(value, 1, MAX_CPU_SECONDS, file, lineNumber);
+    else if (key == "processes") config.limits.processes = numberOf(value, 4, MAX_PROCESSES, file, lineNumber);
+    else if (key == "open_files") config.limits.openFiles = numberOf(value, 32, MAX_OPEN_FILES, file, lineNumber);
     else fail(file, lineNumber, "unknown key \"" + std::string(key) + "\"");
   }
   if (config.passphraseHash.empty()) throw ClassroomError(file.string() + ": no passphrase: make one with ks-setup --classroom");
@@ -142,6 +150,16 @@ std::string classroomConfigText(const ClassroomConfig& config) {
     for (const std::string& address : config.proxies) text += " " + address;
     text += "\n";
   }
+  const ProgramLimits& limits = config.limits;
+  text +=
+      "\n"
+      "# What each student's programs may use: memory (megabytes of address space of a process),\n"
+      "# processor time (seconds, over the whole session), processes at once, open files of a\n"
+      "# process. A program that goes past them ends, and the student's page says so.\n"
+      "memory_mb = " + std::to_string(limits.memoryMegabytes) + "\n"
+      "cpu_seconds = " + std::to_string(limits.cpuSeconds) + "\n"
+      "processes = " + std::to_string(limits.processes) + "\n"
+      "open_files = " + std::to_string(limits.openFiles) + "\n";
   return text;
 }
 

@@ -22,6 +22,17 @@ inline constexpr std::string_view CLASSROOM_STUDENTS = "students";
 inline constexpr std::string_view CLASSROOM_INSTRUCTOR = "instructor";
 inline constexpr std::string_view DEFAULT_LISTEN = "127.0.0.1:8080";
 
+// What each student's programs may use (each process but for `processes`, which counts those of
+// one machine at once).
+struct ProgramLimits {
+  long memoryMegabytes = 512;  // address space
+  long cpuSeconds = 600;       // processor time, over the whole session (KSMENU and KSPLAY are one process)
+  long processes = 64;
+  long openFiles = 256;
+
+  bool operator==(const ProgramLimits&) const = default;
+};
+
 struct ClassroomConfig {
   std::string listen{DEFAULT_LISTEN};   // ADDRESS:PORT ([ADDRESS]:PORT for IPv6)
   std::string passphraseHash;           // Argon2id, in libsodium's string form; never the passphrase
@@ -31,6 +42,7 @@ struct ClassroomConfig {
   int signInTries = 10;                 // per address and minute
   std::string origin;                   // the page's origin when behind a proxy; empty: the Host asked for
   std::vector<std::string> proxies;     // the proxies' IP addresses, whose X-Forwarded-For names the student's
+  ProgramLimits limits;
 
   bool operator==(const ClassroomConfig&) const = default;
 };

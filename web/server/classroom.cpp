@@ -1,6 +1,7 @@
 #include "web/server/classroom.h"
 
 #include <sodium.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -25,10 +26,18 @@ constexpr std::string_view STUDENT_MACHINE_LINES =
     "\n# A student's machine of the web classroom: drive B is the class's course, and the\n"
     "# displays are the student's web page (ks-web is the monitor).\n"
     "drive.B = ../../course\n"
-    "screen = window\n";
+    "screen = window\n"
+    "# Each machine's chain file on its own drive A: the course is the whole class's.\n"
+    "chain_drive = A\n";
+
+// A plain file of the folder itself: a link is never followed, wherever it leads.
+bool isPlainFile(const fs::path& path) {
+  std::error_code error;
+  return fs::is_regular_file(fs::symlink_status(path, error));
+}
 
 bool isLessonFile(const fs::directory_entry& entry) {
-  if (!entry.is_regular_file()) return false;
+  if (!isPlainFile(entry.path())) return false;
   return asciiUppered(entry.path().extension().string()) == ".CBT";
 }
 
@@ -39,7 +48,7 @@ std::optional<std::string> recordFileOf(const Dos& dos, const std::string& lesso
     const std::string field = reader.readString();
     if (!field.starts_with(REGISTRATION_MARK)) return std::nullopt;
     const std::string name = "B:" + field.substr(REGISTRATION_MARK.size(), RECORD_NAME_LENGTH);
-    if (!dos.exists(name)) return std::nullopt;
+    if (!dos.exists(name) || !isPlainFile(dos.resolve(name))) return std::nullopt;
     return name;
   } catch (const SystemError&) {
     return std::nullopt;
@@ -52,6 +61,46 @@ bool holdsStudent(const Dos& dos, const std::string& recordFile, double number) 
     return findStudentRecord(*file, number) != 0;
   } catch (const SystemError&) {
     return false;
+  }
+}
+
+bool inside(const fs::path& path, const fs::path& folder) {
+  const auto [end, ignored] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+  return end == folder.end();
+}
+
+// A program of drive A: a link there named *.EXE to an executable file (the built binaries,
+// wherever they are installed).
+bool isProgramLink(const fs::path& link, const fs::path& machine) {
+  if (link.parent_path() != machine / "A") return false;
+  std::error_code error;
+  return asciiUppered(link.extension().string()) == ".EXE" && fs::is_regular_file(link, error) && ::access(link.c_str(), X_OK) == 0;
+}
+
+// The template copied without following a link out of the classroom: a link to a file inside
+// it is copied as that file; out of it, only a program of drive A is kept, as the link it is.
+// Anything else refuses the copy.
+void copyTemplate(const fs::path& from, const fs::path& to, const fs::path& machine, const fs::path& classroom) {
+  fs::create_directory(to);
+  for (const auto& entry : fs::directory_iterator(from)) {
+    const fs::path source = entry.path();
+    const fs::path target = to / source.filename();
+    const fs::file_status status = fs::symlink_status(source);
+    if (fs::is_directory(status)) {
+      copyTemplate(source, target, machine, classroom);
+    } else if (fs::is_regular_file(status)) {
+      fs::copy_file(source, target);
+    } else if (fs::is_symlink(status)) {
+      std::error_code error;
+      const fs::path leadsTo = fs::canonical(source, error);
+      if (!error && inside(leadsTo, classroom) && fs::is_regular_file(leadsTo)) {
+        fs::copy_file(leadsTo, target);
+      } else if (isProgramLink(source, machine)) {
+        fs::copy_symlink(source, target);
+      } else {
+        throw ClassroomError(source.string() + ": a link out of the classroom (to " + fs::read_symlink(source, error).string() + "): refused");
+      }
+    }
   }
 }
 
@@ -68,8 +117,20 @@ std::optional<std::string> studentNumberOf(std::string_view typed) {
 
 Classroom::Classroom(fs::path folder) : folder_(fs::absolute(std::move(folder)).lexically_normal()), config_(loadClassroomConfig(folder_)) {
   if (sodium_init() < 0) throw ClassroomError("libsodium cannot be started");
-  for (const std::string_view part : {CLASSROOM_COURSE, CLASSROOM_MACHINE, CLASSROOM_STUDENTS})
-    if (!fs::is_directory(folder_ / part)) throw ClassroomError((folder_ / part).string() + ": missing: make the classroom with ks-setup --classroom");
+  for (const std::string_view part : {CLASSROOM_COURSE, CLASSROOM_MACHINE, CLASSROOM_STUDENTS}) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(folder_ / part, error);
+    if (fs::is_symlink(status))
+      throw ClassroomError((folder_ / part).string() + ": a link, which ks-web does not follow: put the folder itself there");
+    if (!fs::is_directory(status)) throw ClassroomError((folder_ / part).string() + ": missing: make the classroom with ks-setup --classroom");
+  }
+}
+
+std::vector<fs::path> Classroom::recordFilePaths() const {
+  const Dos dos({{'B', course()}}, 'B');
+  std::vector<fs::path> paths;
+  for (const CourseRecordFile& file : recordFiles()) paths.push_back(dos.resolve(file.name));
+  return paths;
 }
 
 std::vector<CourseRecordFile> Classroom::recordFiles() const {
@@ -133,18 +194,27 @@ void Classroom::setInstructorPassword(std::string_view password) const {
 
 std::optional<fs::path> Classroom::instructorMachine() const {
   const fs::path home = folder_ / CLASSROOM_INSTRUCTOR;
-  if (!fs::is_directory(home)) return std::nullopt;
+  std::error_code error;
+  if (!fs::is_directory(fs::symlink_status(home, error))) return std::nullopt;  // a link is not followed
   return home;
 }
 
 fs::path Classroom::machineOf(const std::string& student) const {
   const fs::path home = folder_ / CLASSROOM_STUDENTS / student;
-  if (fs::is_directory(home)) return home;
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(home, error);
+  if (fs::is_directory(status)) return home;
+  if (fs::exists(status)) throw ClassroomError(home.string() + ": not a folder of the classroom (a link or a file): refused");
   // Made beside and put in place whole, so that a half-made machine is never run.
   const fs::path staging = folder_ / CLASSROOM_STUDENTS / ("." + student + ".new");
   std::error_code ignored;
   fs::remove_all(staging, ignored);
-  fs::copy(folder_ / CLASSROOM_MACHINE, staging, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  try {
+    copyTemplate(folder_ / CLASSROOM_MACHINE, staging, folder_ / CLASSROOM_MACHINE, fs::canonical(folder_));
+  } catch (...) {
+    fs::remove_all(staging, ignored);
+    throw;
+  }
   {
     std::ofstream conf(staging / "machine.conf", std::ios::binary | std::ios::app);
     conf << STUDENT_MACHINE_LINES;

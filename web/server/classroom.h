@@ -25,7 +25,8 @@ struct CourseRecordFile {
 
 class Classroom {
  public:
-  // Throws ClassroomError for a folder that is not a classroom.
+  // Throws ClassroomError for a folder that is not a classroom, or whose course, machine or
+  // students folder is a link (the classroom is one folder, never left by a link).
   explicit Classroom(std::filesystem::path folder);
 
   const ClassroomConfig& config() const { return config_; }
@@ -39,6 +40,8 @@ class Classroom {
   // The record files the course's lessons name, each once, in the order of the lessons' names;
   // only those that are there.
   std::vector<CourseRecordFile> recordFiles() const;
+  // The same as paths: the files a student's programs write in the course.
+  std::vector<std::filesystem::path> recordFilePaths() const;
   // The course as drive B, for the record files' names.
   std::filesystem::path courseFolder() const { return course(); }
 
@@ -53,7 +56,9 @@ class Classroom {
   void setInstructorPassword(std::string_view password) const;
   // The instructor's machine folder, none when the classroom has none (made by an older ks-setup).
   std::optional<std::filesystem::path> instructorMachine() const;
-  // The student's machine folder, made from the template when it is not there yet.
+  // The student's machine folder, made from the template when it is not there yet. Nothing of
+  // it leads out of the classroom but the links of drive A to the programs: any other link out
+  // is refused (ClassroomError), as is a students/NUMBER that is not a folder of its own.
   std::filesystem::path machineOf(const std::string& student) const;
 
  private:

@@ -310,12 +310,15 @@ InstructorDesk::Upgrade InstructorDesk::upgrade(const Request& request, bool stu
     return upgrade;
   }
   if (!machine_) {
-    machine_ = std::make_shared<StudentSession>(executor_, "instructor", *home, classroom_.config().idleTime, [this](StudentSession& ended) {
-      if (machine_.get() == &ended) {
-        machine_->end();
-        machine_.reset();
-      }
-    });
+    machine_ = std::make_shared<StudentSession>(
+        executor_, "instructor", *home, classroom_.config().idleTime,
+        [this](StudentSession& ended) {
+          if (machine_.get() == &ended) {
+            machine_->end();
+            machine_.reset();
+          }
+        },
+        links_.confinement);
   }
   upgrade.session = machine_;
   return upgrade;

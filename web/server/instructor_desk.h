@@ -39,6 +39,8 @@ class InstructorDesk {
     // `work` on the server's hashing thread (Argon2id, the record locks), resumed on the loop;
     // what it throws is thrown here.
     std::function<boost::asio::awaitable<void>(std::function<void()> work)> offLoop;
+    // What the instructor's machine may see and change, asked at each start of its programs.
+    std::function<Confinement()> confinement;
   };
 
   InstructorDesk(boost::asio::any_io_executor executor, Classroom& classroom, SignInLimit& limit, const Sessions& sessions,

@@ -1,7 +1,10 @@
 // ks-web: the web classroom. Serves a classroom folder made by ks-setup --classroom: the page,
 // the students' sign-in, and for each signed-in student KSMENU on the student's machine with the
 // page as its monitor.
+#include <linux/close_range.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,17 +19,21 @@
 #include "programs/command_line.h"
 #include "web/server/classroom.h"
 #include "web/server/page_files.h"
+#include "web/server/program_process.h"
 #include "web/server/web_server.h"
 
 namespace {
 
 constexpr std::string_view USAGE =
     "usage: ks-web --classroom DIR [--listen ADDRESS:PORT] [--page-dir DIR] [--tls-cert FILE --tls-key FILE]\n"
+    "              [--no-sandbox] [--allow-root]\n"
     "       ks-web --classroom DIR --set-instructor-password\n"
     "  Serves the web classroom DIR (made by ks-setup --classroom) at ADDRESS:PORT (default: the\n"
     "  classroom.conf's listen, else 127.0.0.1:8080): students sign in with their student number\n"
     "  and the class passphrase and take their lessons in the browser. --page-dir serves the page's\n"
     "  files from a folder instead of those built in; --tls-cert and --tls-key (PEM) serve HTTPS.\n"
+    "  Each student's programs run in a sandbox (bubblewrap); --no-sandbox runs them unconfined\n"
+    "  where there is none. ks-web refuses to serve as root but with --allow-root.\n"
     "  --set-instructor-password reads the password of the instructor's page (/instructor) from\n"
     "  standard input, one line of at least 8 characters, and keeps its hash in classroom.conf.\n";
 
@@ -35,7 +42,7 @@ constexpr std::size_t SHORTEST_PASSWORD = 8;
 struct Options {
   std::string classroom;
   std::optional<std::string> listen, pageDir, tlsCert, tlsKey;
-  bool setInstructorPassword = false;
+  bool setInstructorPassword = false, noSandbox = false, allowRoot = false;
 };
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -43,9 +50,13 @@ std::optional<Options> parse(int argc, char** argv) {
   std::optional<std::string> classroom;
   for (int i = 1; i < argc; i += 2) {
     const std::string_view name = argv[i];
-    if (name == "--set-instructor-password") {
-      if (options.setInstructorPassword) return std::nullopt;
-      options.setInstructorPassword = true;
+    bool* flag = name == "--set-instructor-password" ? &options.setInstructorPassword
+                 : name == "--no-sandbox"              ? &options.noSandbox
+                 : name == "--allow-root"              ? &options.allowRoot
+                                                       : nullptr;
+    if (flag) {
+      if (*flag) return std::nullopt;
+      *flag = true;
       --i;
       continue;
     }
@@ -60,7 +71,7 @@ std::optional<Options> parse(int argc, char** argv) {
     *option = argv[i + 1];
   }
   if (!classroom || options.tlsCert.has_value() != options.tlsKey.has_value()) return std::nullopt;
-  if (options.setInstructorPassword && (options.listen || options.pageDir || options.tlsCert)) return std::nullopt;
+  if (options.setInstructorPassword && (options.listen || options.pageDir || options.tlsCert || options.noSandbox)) return std::nullopt;
   options.classroom = *classroom;
   return options;
 }
@@ -97,6 +108,40 @@ int setInstructorPassword(const ks::web::Classroom& classroom) {
   return 0;
 }
 
+// What the server has no use for goes before it serves: no privileges gained by what it starts,
+// no capabilities handed on, no descriptor it inherited handed on, and nothing it makes
+// readable beyond its own user and group.
+void dropWhatIsNotNeeded() {
+  ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+  ::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0);
+  ::close_range(3, ~0u, CLOSE_RANGE_CLOEXEC);
+  ::umask(027);
+}
+
+// False when ks-web is not to serve: as root without --allow-root, or with no sandbox for the
+// programs and no --no-sandbox.
+bool checkStart(const Options& options) {
+  if (::geteuid() == 0) {
+    if (!options.allowRoot) {
+      std::cerr << "ks-web: refused to run as root: a classroom needs no root, and every student's program would run as\n"
+                   "  root too. Run it as a user of its own (the package's kestrune), or pass --allow-root.\n";
+      return false;
+    }
+    std::clog << "ks-web: running as root (--allow-root)" << std::endl;
+  }
+  if (options.noSandbox) {
+    std::clog << "ks-web: --no-sandbox: the students' programs run unconfined, with all this user may do" << std::endl;
+    return true;
+  }
+  if (const std::optional<std::string> why = ks::web::prepareSandbox()) {
+    std::cerr << "ks-web: the students' programs cannot be confined: " << ks::escapeControls(*why)
+              << ".\n  Refused: install bubblewrap and allow user namespaces, or start with --no-sandbox (the programs\n"
+                 "  then run unconfined).\n";
+    return false;
+  }
+  return true;
+}
+
 int run(const Options& options) {
   using namespace ks::web;
   std::optional<Classroom> classroom;
@@ -107,6 +152,8 @@ int run(const Options& options) {
     return 1;
   }
   if (options.setInstructorPassword) return setInstructorPassword(*classroom);
+  dropWhatIsNotNeeded();
+  if (!checkStart(options)) return 1;
   const PageFiles pages = options.pageDir ? PageFiles(*options.pageDir) : PageFiles();
   ::signal(SIGPIPE, SIG_IGN);
   boost::asio::io_context io(1);
@@ -115,7 +162,8 @@ int run(const Options& options) {
     server.emplace(io, *classroom, pages,
                    ServerOptions{options.listen.value_or(classroom->config().listen),
                                  options.tlsCert ? std::optional<std::filesystem::path>(*options.tlsCert) : std::nullopt,
-                                 options.tlsKey ? std::optional<std::filesystem::path>(*options.tlsKey) : std::nullopt});
+                                 options.tlsKey ? std::optional<std::filesystem::path>(*options.tlsKey) : std::nullopt,
+                                 !options.noSandbox});
   } catch (const std::exception& e) {
     std::cerr << "ks-web: " << ks::escapeControls(e.what()) << '\n';
     return 1;
@@ -146,7 +194,8 @@ int run(const Options& options) {
 int main(int argc, char** argv) {
   const ks::ProgramInfo KS_WEB{"ks-web", "The web classroom: students take their lessons in a web browser, with this server as\n"
                                          "the monitor of each student's machine.",
-                               USAGE, {"--classroom", "--listen", "--page-dir", "--tls-cert", "--tls-key", "--set-instructor-password"}};
+                               USAGE, {"--classroom", "--listen", "--page-dir", "--tls-cert", "--tls-key", "--set-instructor-password", "--no-sandbox",
+                                        "--allow-root"}};
   if (const auto status = ks::answerCommandLine(KS_WEB, argc, argv)) return *status;
   const std::optional<Options> options = parse(argc, argv);
   if (!options) {

@@ -2,11 +2,16 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdlib>
+#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -15,12 +20,33 @@ extern char** environ;
 namespace ks::web {
 namespace {
 
+namespace fs = std::filesystem;
+
 [[noreturn]] void failed(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
+
+// The sandbox: namespaces of its own for everything but the files, which it sees only as bound
+// below; no capabilities even for root; gone with ks-web; no terminal to type into.
+constexpr std::array<const char*, 10> SANDBOX_FLAGS = {"--unshare-user", "--unshare-pid",        "--unshare-net",     "--unshare-ipc",
+                                                       "--unshare-uts",  "--unshare-cgroup-try", "--die-with-parent", "--new-session",
+                                                       "--cap-drop",     "ALL"};
+// The system's programs and libraries, and what a program of the system reads of /etc: the
+// library cache, the local time, the alternatives some commands are reached by.
+constexpr std::array<const char*, 6> SYSTEM_ROOTS = {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"};
+constexpr std::array<const char*, 4> SYSTEM_FILES = {"/etc/ld.so.cache", "/etc/localtime", "/etc/timezone", "/etc/alternatives"};
+// Sets the process limit inside the sandbox's own user namespace, where it counts the processes
+// of this machine only (set outside, it would count every process of ks-web's user).
+constexpr const char* LIMIT_SETTER = "/usr/bin/prlimit";
+
+// Found at start: bwrap's path, empty when the programs run unconfined.
+std::string& bwrapPath() {
+  static std::string path;
+  return path;
+}
 
 // The server's environment for the program, but for what names a machine, a screen or a
 // monitor: those are the student's. A program that cannot reach this server never starts a
 // desktop monitor of its own on the server's computer.
-std::vector<std::string> environmentFor(const std::filesystem::path& home) {
+std::vector<std::string> environmentFor(const fs::path& home) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry; ++entry) {
     const std::string_view text = *entry;
@@ -35,20 +61,155 @@ std::vector<std::string> environmentFor(const std::filesystem::path& home) {
   return environment;
 }
 
+void add(std::vector<std::string>& arguments, std::initializer_list<std::string> words) {
+  arguments.insert(arguments.end(), words);
+}
+
+// The system as every sandbox sees it: read-only, with /proc, /dev and /tmp of its own.
+std::vector<std::string> systemArguments() {
+  std::vector<std::string> arguments{bwrapPath()};
+  arguments.insert(arguments.end(), SANDBOX_FLAGS.begin(), SANDBOX_FLAGS.end());
+  add(arguments, {"--ro-bind", "/usr", "/usr"});
+  for (const char* root : SYSTEM_ROOTS) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(root, error);
+    if (fs::is_symlink(status)) add(arguments, {"--symlink", fs::read_symlink(root, error).string(), root});
+    else if (fs::is_directory(status)) add(arguments, {"--ro-bind", root, root});
+  }
+  for (const char* file : SYSTEM_FILES) add(arguments, {"--ro-bind-try", file, file});
+  add(arguments, {"--proc", "/proc", "--dev", "/dev", "--tmpfs", "/tmp"});
+  return arguments;
+}
+
+// The programs the machine's drive A leads to (KSMENU.EXE and the others are links to the
+// built binaries), each seen where its link leads.
+void addProgramFiles(std::vector<std::string>& arguments, const fs::path& home) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(home / "A", error)) {
+    if (!entry.is_symlink(error)) continue;
+    fs::path target = fs::read_symlink(entry.path(), error);
+    if (error) continue;
+    if (target.is_relative()) target = entry.path().parent_path() / target;
+    target = target.lexically_normal();
+    if (!target.string().starts_with("/usr/")) add(arguments, {"--ro-bind-try", target.string(), target.string()});
+  }
+}
+
+std::vector<std::string> limitArguments(const ProgramLimits& limits) {
+  const std::string processes = std::to_string(limits.processes);
+  return {LIMIT_SETTER, "--nproc=" + processes + ":" + processes, "--"};
+}
+
+std::vector<std::string> sandboxArguments(const fs::path& home, const Confinement& confinement, const std::string& program) {
+  std::vector<std::string> arguments = systemArguments();
+  addProgramFiles(arguments, home);
+  if (!confinement.course.empty()) {
+    add(arguments, {"--ro-bind", confinement.course.string(), confinement.course.string()});
+    for (const fs::path& path : confinement.writable) add(arguments, {"--bind-try", path.string(), path.string()});
+  }
+  // Last, so that nothing bound before hides a part of it.
+  add(arguments, {"--bind", home.string(), home.string(), "--chdir", home.string()});
+  const std::vector<std::string> limit = limitArguments(confinement.limits);
+  arguments.insert(arguments.end(), limit.begin(), limit.end());
+  arguments.push_back(program);
+  return arguments;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& words) {
+  std::vector<char*> result;
+  for (std::string& word : words) result.push_back(word.data());
+  result.push_back(nullptr);
+  return result;
+}
+
+// In the child, before exec: the limits each process of the machine inherits. The processor
+// time's soft limit sends SIGXCPU, the hard one a moment later SIGKILL; no core files.
+void setLimits(const ProgramLimits& limits) {
+  const rlim_t memory = static_cast<rlim_t>(limits.memoryMegabytes) << 20;
+  const rlim_t cpu = static_cast<rlim_t>(limits.cpuSeconds);
+  const rlimit address{memory, memory}, time{cpu, cpu + 2}, files{static_cast<rlim_t>(limits.openFiles), static_cast<rlim_t>(limits.openFiles)},
+      core{0, 0};
+  ::setrlimit(RLIMIT_AS, &address);
+  ::setrlimit(RLIMIT_CPU, &time);
+  ::setrlimit(RLIMIT_NOFILE, &files);
+  ::setrlimit(RLIMIT_CORE, &core);
+}
+
+std::optional<std::string> onPath(std::string_view name) {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path ? path : "";
+  while (!rest.empty()) {
+    const std::size_t colon = rest.find(':');
+    const std::string folder(rest.substr(0, colon));
+    rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+    if (folder.empty()) continue;
+    const std::string candidate = folder + "/" + std::string(name);
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-StartedProgram startFrontEnd(const std::filesystem::path& home) {
+std::optional<std::string> prepareSandbox() {
+  bwrapPath().clear();
+  const std::optional<std::string> found = onPath("bwrap");
+  if (!found) return "bwrap (Debian's bubblewrap) is not installed, or not on the PATH";
+  if (::access(LIMIT_SETTER, X_OK) != 0) return std::string(LIMIT_SETTER) + " (util-linux) is missing";
+  bwrapPath() = *found;
+  std::vector<std::string> words = systemArguments();
+  const std::vector<std::string> limit = limitArguments(ProgramLimits{});
+  words.insert(words.end(), limit.begin(), limit.end());
+  words.push_back("/bin/true");
+  std::vector<char*> argv = pointers(words);
+  int output[2];
+  if (::pipe2(output, O_CLOEXEC) != 0) failed("cannot try bwrap");
+  const pid_t pid = ::fork();
+  if (pid < 0) failed("cannot try bwrap");
+  if (pid == 0) {
+    const int nothing = ::open("/dev/null", O_RDONLY);
+    if (nothing < 0 || ::dup2(nothing, STDIN_FILENO) < 0 || ::dup2(output[1], STDOUT_FILENO) < 0 ||
+        ::dup2(output[1], STDERR_FILENO) < 0)
+      ::_exit(127);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(output[1]);
+  std::string said;
+  std::array<char, 512> piece;
+  for (ssize_t got; (got = ::read(output[0], piece.data(), piece.size())) != 0;) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;
+    said.append(piece.data(), static_cast<std::size_t>(got));
+  }
+  ::close(output[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return std::nullopt;
+  bwrapPath().clear();
+  while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
+  return *found + " cannot make a sandbox here" + (said.empty() ? std::string() : " (" + said + ")");
+}
+
+StartedProgram startFrontEnd(const fs::path& home, const Confinement& confinement) {
   // Everything the child needs is made before the fork: after it only system calls are made.
+  const bool sandboxed = confinement.sandboxed && !bwrapPath().empty();
+  if (confinement.sandboxed && !sandboxed) {
+    errno = ENOSYS;
+    failed("no sandbox was prepared");
+  }
   const std::string program = (home / FRONT_END).string();
   const std::string log = (home / SESSION_LOG).string();
   const std::string folder = home.string();
-  const std::vector<std::string> environment = environmentFor(home);
-  std::vector<char*> envp;
-  for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
-  envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>("KSMENU.EXE"), nullptr};
+  std::vector<std::string> environment = environmentFor(home);
+  std::vector<std::string> words = sandboxed ? sandboxArguments(home, confinement, program) : std::vector<std::string>{program};
+  if (!sandboxed) words[0] = "KSMENU.EXE";
+  std::vector<char*> argv = pointers(words);
+  std::vector<char*> envp = pointers(environment);
+  const std::string executable = sandboxed ? bwrapPath() : program;
 
-  const int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  const int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (logFd < 0) failed("cannot open the session's log");
   const pid_t pid = ::fork();
   if (pid < 0) {
@@ -66,7 +227,8 @@ StartedProgram startFrontEnd(const std::filesystem::path& home) {
         ::dup2(logFd, STDERR_FILENO) < 0 || ::chdir(folder.c_str()) != 0)
       ::_exit(127);
     ::close_range(3, ~0u, 0);
-    ::execve(program.c_str(), argv, envp.data());
+    setLimits(confinement.limits);
+    ::execve(executable.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(logFd);
@@ -79,17 +241,47 @@ StartedProgram startFrontEnd(const std::filesystem::path& home) {
   return {pid, pidFd};
 }
 
-int reap(pid_t pid) {
+ProgramEnd reap(pid_t pid, bool sandboxed) {
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+  rusage usage{};
+  while (::wait4(pid, &status, 0, &usage) < 0) {
+    if (errno != EINTR) return {-1, 0, 0, 0};
   }
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return WEXITSTATUS(status);
+  ProgramEnd end;
+  end.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  end.peakKilobytes = usage.ru_maxrss;
+  if (WIFSIGNALED(status)) {
+    end.signal = WTERMSIG(status);
+    end.status = 128 + end.signal;
+    return end;
+  }
+  end.status = WEXITSTATUS(status);
+  // The sandbox's first process gives a program's end by a signal as the shell does.
+  if (sandboxed && end.status > 128 && end.status < 128 + NSIG) end.signal = end.status - 128;
+  return end;
+}
+
+bool pastLimits(const ProgramEnd& end, const ProgramLimits& limits) {
+  if (end.signal == SIGXCPU || end.cpuSeconds >= static_cast<double>(limits.cpuSeconds)) return true;
+  // The address space holds the program and its libraries too: a program that failed with
+  // half of it in use was refused memory.
+  return end.status != 0 && end.peakKilobytes * 2 >= limits.memoryMegabytes * 1024;
 }
 
 void signalProgram(pid_t pid, int signal) {
-  if (pid > 0) ::kill(-pid, signal);
+  if (pid <= 0) return;
+  // Inside the sandbox the programs are a session of their own, led by its first process: the
+  // one child of bwrap.
+  const std::string children = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
+  std::ifstream in(children);
+  pid_t inner = 0;
+  // bwrap itself is not asked: it would end at once and take them with it.
+  if (in >> inner && inner > 0) {
+    ::kill(-inner, signal);
+    if (signal != SIGKILL) return;
+  }
+  ::kill(-pid, signal);
 }
 
 }  // namespace ks::web

@@ -63,17 +63,21 @@ std::string_view closeReason(CloseCode code) {
     case CloseCode::LessonEnded: return "the lesson has ended";
     case CloseCode::NotSignedIn: return "not signed in";
     case CloseCode::EndedByInstructor: return "ended by the instructor";
+    case CloseCode::ProgramStopped: return "the program stopped unexpectedly";
+    case CloseCode::PastLimits: return "the program went past its limits";
   }
   return "";
 }
 
 StudentSession::StudentSession(asio::any_io_executor executor, std::string student, std::filesystem::path home,
-                               std::chrono::seconds idleTime, std::function<void(StudentSession&)> idleEnded)
+                               std::chrono::seconds idleTime, std::function<void(StudentSession&)> idleEnded,
+                               std::function<Confinement()> confinement)
     : executor_(executor),
       student_(std::move(student)),
       home_(std::move(home)),
       idleTime_(idleTime),
       idleEnded_(std::move(idleEnded)),
+      confinement_(std::move(confinement)),
       idleTimer_(executor),
       endTimer_(executor) {}
 
@@ -152,7 +156,8 @@ void StudentSession::startProgram() {
   std::error_code ignored;
   std::filesystem::remove(socketPath, ignored);  // left by a server that was stopped
   acceptor_ = std::make_shared<local::acceptor>(executor_, local::endpoint(socketPath.string()));
-  const StartedProgram started = startFrontEnd(home_);
+  running_ = confinement_();
+  const StartedProgram started = startFrontEnd(home_, running_);
   pid_ = started.pid;
   pidFd_ = std::make_shared<asio::posix::stream_descriptor>(executor_, started.pidFd);
   log("KSMENU started (process " + std::to_string(pid_) + ")");
@@ -297,11 +302,19 @@ asio::awaitable<void> StudentSession::watchProgram() {
   boost::system::error_code error;
   co_await watched->async_wait(asio::posix::descriptor_base::wait_read, asio::redirect_error(asio::use_awaitable, error));
   if (watched != pidFd_) co_return;
-  programEnded(reap(pid_));
+  programEnded(reap(pid_, running_.sandboxed));
 }
 
-void StudentSession::programEnded(int status) {
-  log("the programs ended (status " + std::to_string(status) + ")");
+void StudentSession::programEnded(const ProgramEnd& end) {
+  // Only a signal ks-web sent is an end it asked for; every other one is told to the page.
+  const bool limited = pastLimits(end, running_.limits);
+  const CloseCode code = limited                      ? CloseCode::PastLimits
+                         : end.signal != 0 && !ending_ ? CloseCode::ProgramStopped
+                                                       : CloseCode::LessonEnded;
+  log("the programs ended (status " + std::to_string(end.status) + ")" +
+      (limited ? ": past their limits (" + std::to_string(static_cast<long>(end.cpuSeconds)) + " s of processor time, " +
+                     std::to_string(end.peakKilobytes / 1024) + " MB of memory at most)"
+               : ""));
   pid_ = -1;
   pidFd_.reset();
   endTimer_.cancel();
@@ -320,7 +333,7 @@ void StudentSession::programEnded(int status) {
   programName_.reset();
   closeWatchers(CloseCode::LessonEnded);
   if (page_) {
-    page_->close(CloseCode::LessonEnded);
+    page_->close(code);
     page_.reset();
     startIdleWait();
   }

@@ -26,6 +26,7 @@
 
 #include "web/server/monitor_framing.h"
 #include "web/server/page_outbox.h"
+#include "web/server/program_process.h"
 
 namespace ks::web {
 
@@ -36,6 +37,8 @@ enum class CloseCode : std::uint16_t {
   LessonEnded = 4002,
   NotSignedIn = 4003,
   EndedByInstructor = 4006,
+  ProgramStopped = 4004,  // ended by a signal ks-web did not send
+  PastLimits = 4005,      // ended by the sandbox's limits
 };
 
 // A page's WebSocket as a session sees it.
@@ -51,8 +54,10 @@ std::string_view closeReason(CloseCode code);
 class StudentSession : public std::enable_shared_from_this<StudentSession> {
  public:
   // `idleEnded` is called when the page has been away for the idle time: the session is over.
+  // `confinement` is asked at each start of the programs (a record file may have come meanwhile).
   StudentSession(boost::asio::any_io_executor executor, std::string student, std::filesystem::path home,
-                 std::chrono::seconds idleTime, std::function<void(StudentSession&)> idleEnded);
+                 std::chrono::seconds idleTime, std::function<void(StudentSession&)> idleEnded,
+                 std::function<Confinement()> confinement);
   ~StudentSession();
 
   const std::string& student() const { return student_; }
@@ -94,7 +99,7 @@ class StudentSession : public std::enable_shared_from_this<StudentSession> {
   boost::asio::awaitable<void> refuse(boost::asio::local::stream_protocol::socket newcomer);
   boost::asio::awaitable<void> watchProgram();
   boost::asio::awaitable<void> pressEnd();
-  void programEnded(int status);
+  void programEnded(const ProgramEnd& end);
   bool drain(ProgramLink& link);
   bool take(ProgramLink& link, CheckedMessage& message);
   void drop(ProgramLink& link);
@@ -108,6 +113,8 @@ class StudentSession : public std::enable_shared_from_this<StudentSession> {
   std::filesystem::path home_;
   std::chrono::seconds idleTime_;
   std::function<void(StudentSession&)> idleEnded_;
+  std::function<Confinement()> confinement_;
+  Confinement running_;  // what the programs running now were started with
 
   std::shared_ptr<PageLink> page_;
   std::vector<std::shared_ptr<PageLink>> watchers_;

@@ -69,7 +69,13 @@ void log(const std::string& what) { std::clog << "ks-web: " << what << std::endl
 
 struct WebServer::Impl : std::enable_shared_from_this<Impl> {
   Impl(asio::io_context& io, Classroom& classroom, const PageFiles& pages, const ServerOptions& options)
-      : io(io), classroom(classroom), pages(pages), acceptor(io), limit(classroom.config().signInTries), ssl(asio::ssl::context::tls_server) {
+      : io(io),
+        classroom(classroom),
+        pages(pages),
+        acceptor(io),
+        limit(classroom.config().signInTries),
+        ssl(asio::ssl::context::tls_server),
+        sandboxed(options.sandboxed) {
     if (options.tlsCertificate || options.tlsKey) {
       if (!options.tlsCertificate || !options.tlsKey) throw std::runtime_error("TLS needs both --tls-cert and --tls-key");
       ssl.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 | asio::ssl::context::no_sslv3 |
@@ -91,7 +97,9 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
         io.get_executor(), classroom, limit, sessions, pages, tls,
         InstructorDesk::Links{[this](const Request& request, bool required) { return sameOrigin(request, required); },
                               [this](const std::string& student) { signOut(student, {}, CloseCode::EndedByInstructor); },
-                              [this](std::function<void()> work) { return offLoop(std::move(work)); }});
+                              [this](std::function<void()> work) { return offLoop(std::move(work)); },
+                              // The Author and the Preparer replace lessons in the course.
+                              [this] { return Confinement{sandboxed, this->classroom.course(), {this->classroom.course()}, this->classroom.config().limits}; }});
   }
 
   // -- the sessions ------------------------------------------------------------------------
@@ -120,10 +128,12 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
       return session;
     }
     std::weak_ptr<Impl> weak = weak_from_this();
-    session = std::make_shared<StudentSession>(io.get_executor(), student, home, classroom.config().idleTime,
-                                               [weak](StudentSession& ended) {
-                                                 if (const auto self = weak.lock()) self->signOut(ended.student());
-                                               });
+    session = std::make_shared<StudentSession>(
+        io.get_executor(), student, home, classroom.config().idleTime,
+        [weak](StudentSession& ended) {
+          if (const auto self = weak.lock()) self->signOut(ended.student());
+        },
+        [this] { return Confinement{sandboxed, classroom.course(), classroom.recordFilePaths(), classroom.config().limits}; });
     return session;
   }
 
@@ -466,6 +476,7 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
   SignInLimit limit;
   asio::ssl::context ssl;
   bool tls = false;
+  bool sandboxed;
   asio::thread_pool hashing{1};  // Argon2id away from the loop: one sign-in never stalls the class
   std::map<std::string, std::shared_ptr<StudentSession>> sessions;  // by student number
   std::map<std::string, std::string> studentOfToken;

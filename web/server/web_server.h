@@ -19,6 +19,7 @@ struct ServerOptions {
   std::string listen;  // ADDRESS:PORT, [ADDRESS]:PORT; port 0 takes a free one
   std::optional<std::filesystem::path> tlsCertificate;
   std::optional<std::filesystem::path> tlsKey;
+  bool sandboxed = true;  // the students' programs each in a sandbox (prepareSandbox has been called)
 };
 
 // ADDRESS:PORT as an endpoint; throws std::invalid_argument.

@@ -21,7 +21,8 @@ export function setInstructorPassword({ buildDir, root, password }) {
 
 export async function serveClassroom({ buildDir, work, root, listen = '127.0.0.1:0' }) {
   const log = join(work, 'ks-web.log');
-  const server = spawn(join(buildDir, 'ks-web'), ['--classroom', root, '--listen', listen],
+  // --allow-root: the tests run as root on CI and on the build machines.
+  const server = spawn(join(buildDir, 'ks-web'), ['--classroom', root, '--listen', listen, '--allow-root'],
     { stdio: ['ignore', 'pipe', openSync(log, 'a')] });
   const origin = await new Promise((resolve, reject) => {
     let said = '';

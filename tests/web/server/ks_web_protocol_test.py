@@ -75,7 +75,8 @@ class Classroom:
         if prepare:
             prepare(root)  # what the test sets up in the folder before ks-web reads it
         self.log = open(os.path.join(self.folder, "ks-web.err"), "w+")
-        command = [os.path.join(BUILD, "ks-web"), "--classroom", root, "--listen", "127.0.0.1:0"]
+        # The tests run as root on CI and on the build machines.
+        command = [os.path.join(BUILD, "ks-web"), "--classroom", root, "--listen", "127.0.0.1:0", "--allow-root"]
         scheme = "http"
         if tls:
             cert, key_file = os.path.join(self.folder, "cert.pem"), os.path.join(self.folder, "key.pem")

@@ -152,6 +152,7 @@ TEST(ClassroomConfig, WrittenAndReadBack) {
   config.idleTime = std::chrono::seconds(90);
   config.origin = "https://class.example.org";
   config.proxies = {"10.0.0.5", "::1"};
+  config.limits = {64, 30, 8, 40};
   EXPECT_EQ(parseClassroomConfig(classroomConfigText(config), "classroom.conf"), config);
   config.instructorPasswordHash = "$argon2id$v=19$m=19456,t=2,p=1$a$b";
   EXPECT_EQ(parseClassroomConfig(classroomConfigText(config), "classroom.conf"), config);
@@ -160,6 +161,7 @@ TEST(ClassroomConfig, WrittenAndReadBack) {
   EXPECT_THROW(parseClassroomConfig("idle_seconds = 0\npassphrase = x\n", "c"), ClassroomError);
   EXPECT_THROW(parseClassroomConfig("listen = 1.2.3.4:5\n", "c"), ClassroomError);  // no passphrase
   EXPECT_THROW(parseClassroomConfig("colour = red\npassphrase = x\n", "c"), ClassroomError);
+  EXPECT_THROW(parseClassroomConfig("memory_mb = 0\npassphrase = x\n", "c"), ClassroomError);
 }
 
 }  // namespace

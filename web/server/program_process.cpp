@@ -25,10 +25,13 @@ namespace fs = std::filesystem;
 [[noreturn]] void failed(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
 
 // The sandbox: namespaces of its own for everything but the files, which it sees only as bound
-// below; no capabilities even for root; gone with ks-web; no terminal to type into.
-constexpr std::array<const char*, 10> SANDBOX_FLAGS = {"--unshare-user", "--unshare-pid",        "--unshare-net",     "--unshare-ipc",
+// below; no capabilities even for root; gone with ks-web; no terminal to type into. The program
+// is the first process of its own (no reaper of bwrap's in between), so that bwrap collects it
+// and its processor time and memory come back to ks-web with its end; the programs end on the
+// signals they catch, which is how ks-web ends them.
+constexpr std::array<const char*, 11> SANDBOX_FLAGS = {"--unshare-user", "--unshare-pid",        "--unshare-net",     "--unshare-ipc",
                                                        "--unshare-uts",  "--unshare-cgroup-try", "--die-with-parent", "--new-session",
-                                                       "--cap-drop",     "ALL"};
+                                                       "--as-pid-1",     "--cap-drop",           "ALL"};
 // The system's programs and libraries, and what a program of the system reads of /etc: the
 // library cache, the local time, the alternatives some commands are reached by.
 constexpr std::array<const char*, 6> SYSTEM_ROOTS = {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"};
@@ -257,7 +260,7 @@ ProgramEnd reap(pid_t pid, bool sandboxed) {
     return end;
   }
   end.status = WEXITSTATUS(status);
-  // The sandbox's first process gives a program's end by a signal as the shell does.
+  // bwrap gives the program's end by a signal as the shell does.
   if (sandboxed && end.status > 128 && end.status < 128 + NSIG) end.signal = end.status - 128;
   return end;
 }
@@ -271,8 +274,8 @@ bool pastLimits(const ProgramEnd& end, const ProgramLimits& limits) {
 
 void signalProgram(pid_t pid, int signal) {
   if (pid <= 0) return;
-  // Inside the sandbox the programs are a session of their own, led by its first process: the
-  // one child of bwrap.
+  // Inside the sandbox the programs are a session of their own, led by the program: the one
+  // child of bwrap.
   const std::string children = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
   std::ifstream in(children);
   pid_t inner = 0;

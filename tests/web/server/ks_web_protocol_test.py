@@ -47,9 +47,10 @@ def screen_text(msg):
 
 
 class Classroom:
-    """A classroom made by ks-setup, served by a ks-web of its own."""
+    """A classroom made by ks-setup, served by a ks-web of its own. `fake` is the stand-in for
+    KSMENU (True: fake_program.py, False: the real one); `args` and `env` go to ks-web."""
 
-    def __init__(self, fake=True, tls=False, prepare=None, **conf):
+    def __init__(self, fake=True, tls=False, prepare=None, args=(), env=None, **conf):
         self.folder = tempfile.mkdtemp(prefix="ks-web-test-")
         self.tls = tls
         root = os.path.join(self.folder, "class")
@@ -63,7 +64,7 @@ class Classroom:
         if fake:
             menu = os.path.join(root, "machine", "A", "KSMENU.EXE")
             os.remove(menu)
-            os.symlink(FAKE, menu)
+            os.symlink(FAKE if fake is True else fake, menu)
         conf.setdefault("sign_in_tries", 1000)
         path = os.path.join(root, "classroom.conf")
         with open(path) as f:
@@ -76,7 +77,7 @@ class Classroom:
             prepare(root)  # what the test sets up in the folder before ks-web reads it
         self.log = open(os.path.join(self.folder, "ks-web.err"), "w+")
         # The tests run as root on CI and on the build machines.
-        command = [os.path.join(BUILD, "ks-web"), "--classroom", root, "--listen", "127.0.0.1:0", "--allow-root"]
+        command = [os.path.join(BUILD, "ks-web"), "--classroom", root, "--listen", "127.0.0.1:0", "--allow-root", *args]
         scheme = "http"
         if tls:
             cert, key_file = os.path.join(self.folder, "cert.pem"), os.path.join(self.folder, "key.pem")
@@ -86,7 +87,7 @@ class Classroom:
             scheme = "https"
             self.context = ssl.create_default_context(cafile=cert)
             self.context.check_hostname = False
-        self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=self.log, text=True)
+        self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=self.log, text=True, env=env)
         line = self.process.stdout.readline()
         found = re.search(scheme + r"://127\.0\.0\.1:(\d+)/", line)
         if not found:

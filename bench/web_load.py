@@ -614,7 +614,7 @@ class Server:
     def start(self):
         with open(self.log, "a") as err:
             self.process = subprocess.Popen([os.path.join(self.build, "ks-web"), "--classroom", self.root, "--listen",
-                                             "127.0.0.1:%d" % self.port], stdout=subprocess.PIPE, stderr=err, text=True)
+                                             "127.0.0.1:%d" % self.port, "--allow-root"], stdout=subprocess.PIPE, stderr=err, text=True)
         line = self.process.stdout.readline()
         found = re.search(r"http://127\.0\.0\.1:(\d+)/", line)
         if not found:

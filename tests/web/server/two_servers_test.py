@@ -65,7 +65,7 @@ class Server:
 
     def __init__(self, root, log, origin=None):
         self.log = open(log, "w+")
-        self.process = subprocess.Popen([os.path.join(BUILD, "ks-web"), "--classroom", root, "--listen", "127.0.0.1:0"],
+        self.process = subprocess.Popen([os.path.join(BUILD, "ks-web"), "--classroom", root, "--listen", "127.0.0.1:0", "--allow-root"],
                                         stdout=subprocess.PIPE, stderr=self.log, text=True)
         found = re.search(r"http://127\.0\.0\.1:(\d+)/", self.process.stdout.readline())
         if not found:

@@ -47,7 +47,8 @@ classroom=$place/classroom
 printf 'owls-at-midnight\n' >"$place/pass"
 "$prefix/bin/ks-setup" --classroom "$classroom" --passphrase-file "$place/pass" >/dev/null
 serve() {
-  exec {web}< <(exec "$prefix/bin/ks-web" --classroom "$classroom" --listen 127.0.0.1:0 "$@" 2>/dev/null)
+  # --allow-root: the tests run as root on CI and on the build machines.
+  exec {web}< <(exec "$prefix/bin/ks-web" --classroom "$classroom" --listen 127.0.0.1:0 --allow-root "$@" 2>/dev/null)
   served=$!
   read -r -t 20 line <&"$web" || fail "ks-web $* did not start"
   port=$(sed -n 's|.*http://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' <<<"$line")

@@ -272,6 +272,22 @@ bool pastLimits(const ProgramEnd& end, const ProgramLimits& limits) {
   return end.status != 0 && end.peakKilobytes * 2 >= limits.memoryMegabytes * 1024;
 }
 
+namespace {
+
+// Whether the process has a handler for the signal (or ignores it), from its status in /proc.
+bool takes(pid_t pid, int signal) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  unsigned long long handled = 0;
+  while (std::getline(in, line)) {
+    for (const std::string_view field : {"SigIgn:", "SigCgt:"})
+      if (line.starts_with(field)) handled |= std::stoull(line.substr(field.size()), nullptr, 16);
+  }
+  return (handled >> (signal - 1)) & 1U;
+}
+
+}  // namespace
+
 void signalProgram(pid_t pid, int signal) {
   if (pid <= 0) return;
   // Inside the sandbox the programs are a session of their own, led by the program: the one
@@ -281,7 +297,9 @@ void signalProgram(pid_t pid, int signal) {
   pid_t inner = 0;
   // bwrap itself is not asked: it would end at once and take them with it.
   if (in >> inner && inner > 0) {
-    ::kill(-inner, signal);
+    // As the first process of its namespace the program never gets a signal it has no handler
+    // for (one just started in another's place has none yet): what would have ended it, does.
+    ::kill(-inner, signal == SIGKILL || takes(inner, signal) ? signal : SIGKILL);
     if (signal != SIGKILL) return;
   }
   ::kill(-pid, signal);

@@ -17,6 +17,8 @@ bash "$here/picture_protocol_figures.sh" "$build"
 if [ -x "$build/ks-web" ] && /usr/bin/python3 -c "import websockets" 2>/dev/null; then
   echo
   /usr/bin/python3 "$here/web_bench.py" "$build" "${WEB_PAGES:-200}" || echo "  (the web classroom's figures could not be taken)"
+  echo
+  /usr/bin/python3 "$here/web_sandbox_start.py" "$build" 2>/dev/null || echo "  (the sandbox's start-up figures could not be taken)"
 fi
 
 # The Google Benchmark programs (all bench_* in the build folder but the console's own, run above).

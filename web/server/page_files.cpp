@@ -1,8 +1,9 @@
 #include "web/server/page_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace ks::web {
@@ -35,6 +36,31 @@ bool partIsSafe(std::string_view part) {
     if (!plain) return false;
   }
   return true;
+}
+
+// The file's bytes, opened one folder at a time from the page folder down, never through a link
+// (one put in a file's place after the folder was listed, or a folder of it that is one).
+std::optional<std::string> readInside(const fs::path& folder, const std::string& name) {
+  int at = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const fs::path relative(name);
+  for (auto part = relative.begin(); at >= 0 && part != relative.end(); ++part) {
+    const bool last = std::next(part) == relative.end();
+    const int next = ::openat(at, part->c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (last ? 0 : O_DIRECTORY));
+    ::close(at);
+    at = next;
+  }
+  if (at < 0) return std::nullopt;
+  std::string bytes;
+  std::array<char, 65536> piece;
+  for (ssize_t got; (got = ::read(at, piece.data(), piece.size())) != 0;) {
+    if (got < 0) {
+      ::close(at);
+      return std::nullopt;
+    }
+    bytes.append(piece.data(), static_cast<std::size_t>(got));
+  }
+  ::close(at);
+  return bytes;
 }
 
 }  // namespace
@@ -89,11 +115,9 @@ std::optional<PageFile> PageFiles::find(std::string_view target) const {
   }
   if (found == names_.end()) return std::nullopt;
   if (!folder_) return PageFile{std::string(found->second), contentTypeOf(*name)};
-  std::ifstream in(*folder_ / found->first, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return PageFile{bytes.str(), contentTypeOf(*name)};
+  std::optional<std::string> bytes = readInside(*folder_, found->first);
+  if (!bytes) return std::nullopt;
+  return PageFile{std::move(*bytes), contentTypeOf(*name)};
 }
 
 }  // namespace ks::web

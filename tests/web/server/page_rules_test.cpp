@@ -92,6 +92,15 @@ TEST(PageFiles, AFolderServesOnlyItsOwnFiles) {
   // A file added while the server runs is found.
   std::ofstream(root / "page" / "new.js") << "x";
   EXPECT_EQ(pages.find("/new.js")->bytes, "x");
+  // Put in place of a listed file or folder, a link to the secret is not followed.
+  std::filesystem::remove(root / "page" / "new.js");
+  std::filesystem::create_symlink(root / "secret.txt", root / "page" / "new.js");
+  EXPECT_EQ(pages.find("/new.js"), std::nullopt);
+  std::filesystem::create_directory(root / "outside");
+  std::ofstream(root / "outside" / "look.css") << "secret";
+  std::filesystem::remove_all(root / "page" / "css");
+  std::filesystem::create_directory_symlink(root / "outside", root / "page" / "css");
+  EXPECT_EQ(pages.find("/css/look.css"), std::nullopt);
   std::filesystem::remove_all(root);
 }
 

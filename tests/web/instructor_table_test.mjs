@@ -1,8 +1,8 @@
 // The instructor's class table in Chromium, fed by a stand-in of ks-web's event stream: each
 // column's heading sorts it (blanks last either way, the number settling ties), the filter and
-// "Signed in only" keep the rows asked for among 200, and the live region says the changes that
-// matter (a sign-in, a lesson started, a lesson finished, a sign-out), many at once summed up,
-// never the idle time.
+// "Signed in only" keep the rows asked for among 200, the records view shows the figures of each
+// record file, and the live region says the changes that matter (a sign-in, a lesson started, a
+// lesson finished, a sign-out), many at once summed up, never the idle time.
 // Usage: node instructor_table_test.mjs BUILD_DIR SOURCE_DIR
 import { join, resolve } from 'node:path';
 import { fail, launchBrowser, until } from './lib/browser.mjs';
@@ -82,6 +82,13 @@ try {
   }
   const cells = await page.$$eval('#class-rows tr[data-student="1002"] [data-column]', (all) => all.map((cell) => cell.textContent));
   if (JSON.stringify(cells) !== JSON.stringify(['1002', 'Sam Oakley', 'No', '—', '—', '—', '0', '—'])) fail(`a student signed out shows ${cells}`);
+
+  // The records' figures, one row for each student and record file, in the records view.
+  await page.click('#views button[data-view="roster-view"]');
+  const records = await page.$$eval('#records-rows tr', (rows) => rows.map((row) => [...row.children].map((cell) => cell.textContent).join('|')));
+  if (records[1] !== '1001|Robin Fairweather|SKYCLASS|—|2|0|0|0|0|80 %' || records[2] !== '1002|Sam Oakley|SKYCLASS|—|0|0|0|0|0|—' ||
+      records.length !== CLASS.length) fail(`the records view shows ${JSON.stringify(records)}`);
+  await page.click('#views button[data-view="class-view"]');
 
   // The changes that matter, said; the idle time alone, never.
   const said = () => page.$eval('#class-announce', (live) => live.textContent);

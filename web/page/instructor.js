@@ -189,6 +189,7 @@ class ClassTable {
     }
     this.first = false;
     this.arrange();
+    showRecords();
   }
 
   fill(row) {
@@ -314,6 +315,29 @@ class ClassTable {
 
 const table = new ClassTable();
 page.table = table;
+
+// The records view: the Reporter's figures of every student in every record file, from the class.
+function showRecords() {
+  if ($('roster-view').hidden) return;
+  const rows = [];
+  for (const row of [...table.rows.values()].sort((a, b) => Number(a.student.student) - Number(b.student.student))) {
+    const s = row.student;
+    for (const r of Array.isArray(s.records) ? s.records : []) {
+      const tr = document.createElement('tr');
+      const cells = [s.student, s.name ?? '', r.file ?? '', r.date || '—', r.lessonsFinished, r.right, r.wrong, r.unanticipated,
+        r.givenUp, number(r.lessonsFinished) ? `${r.score} %` : '—'];
+      cells.forEach((value, i) => {
+        const cell = document.createElement(i === 0 ? 'th' : 'td');
+        if (i === 0) cell.scope = 'row';
+        if (i >= 4) cell.className = 'number';
+        cell.textContent = String(value ?? '');
+        tr.appendChild(cell);
+      });
+      rows.push(tr);
+    }
+  }
+  $('records-rows').replaceChildren(...rows);
+}
 
 // The event stream: the class at once, then again at every change. A stream the browser gives up
 // on (an answer other than 200) is opened again after asking whether the session still stands.
@@ -595,7 +619,10 @@ function showView(id) {
     if (!machine.socket && machine.state === 'off') machine.connect();
     else machine.monitors.layout();
   }
-  if (id === 'roster-view') loadRoster();
+  if (id === 'roster-view') {
+    loadRoster();
+    showRecords();
+  }
 }
 
 function showSignIn(message = '') {

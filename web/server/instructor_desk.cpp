@@ -6,6 +6,7 @@
 #include "platform/error.h"
 #include "web/server/class_view.h"
 #include "web/server/classroom.h"
+#include "web/server/machine_lock.h"
 #include "web/server/page_files.h"
 #include "web/server/sign_in_limit.h"
 
@@ -26,6 +27,7 @@ constexpr std::string_view NOT_RIGHT = "The password is not right.";
 constexpr std::string_view NO_PASSWORD = "No instructor password is set: run ks-web --set-instructor-password.";
 constexpr std::string_view TOO_MANY = "Too many tries. Wait a minute and try again.";
 constexpr std::string_view IN_USE = "The student records are in use. Try again.";
+constexpr std::string_view MACHINE_ELSEWHERE = "The instructor's machine is in use on another server of this classroom.";
 constexpr std::string_view NO_MACHINE =
     "This classroom has no instructor's machine: run ks-setup --classroom on it again to make one.";
 
@@ -68,13 +70,13 @@ std::string queryValue(std::string_view target, std::string_view name) {
 }  // namespace
 
 InstructorDesk::InstructorDesk(asio::any_io_executor executor, Classroom& classroom, SignInLimit& limit, const Sessions& sessions,
-                               const PageFiles& pages, bool tls, Links links)
+                               const PageFiles& pages, bool secureCookies, Links links)
     : executor_(std::move(executor)),
       classroom_(classroom),
       limit_(limit),
       sessions_(sessions),
       pages_(pages),
-      tls_(tls),
+      secureCookies_(secureCookies),
       links_(std::move(links)) {}
 
 InstructorDesk::~InstructorDesk() = default;
@@ -189,7 +191,7 @@ asio::awaitable<Response> InstructorDesk::signIn(const Request& request, const s
   instructors_[token] = Clock::now();
   log("the instructor signed in from " + address);
   Response response = plain(request, http::status::no_content);
-  response.set(http::field::set_cookie, sessionCookie(token, tls_));
+  response.set(http::field::set_cookie, sessionCookie(token, secureCookies_));
   co_return response;
 }
 
@@ -201,7 +203,7 @@ Response InstructorDesk::signOut(const Request& request) {
     machine_.reset();
   }
   Response response = plain(request, http::status::no_content);
-  response.set(http::field::set_cookie, expiredSessionCookie(tls_));
+  response.set(http::field::set_cookie, expiredSessionCookie(secureCookies_));
   return response;
 }
 
@@ -310,6 +312,18 @@ InstructorDesk::Upgrade InstructorDesk::upgrade(const Request& request, bool stu
     return upgrade;
   }
   if (!machine_) {
+    std::shared_ptr<MachineLock> lock;
+    try {
+      lock = shareOrTake(machineLock_, *home);
+    } catch (const std::exception& e) {
+      std::clog << "ks-web: the instructor's machine cannot be locked: " << e.what() << std::endl;
+      upgrade.refusal = plain(request, http::status::internal_server_error, "The instructor's machine cannot be used.");
+      return upgrade;
+    }
+    if (!lock) {
+      upgrade.refusal = plain(request, http::status::conflict, MACHINE_ELSEWHERE);
+      return upgrade;
+    }
     machine_ = std::make_shared<StudentSession>(
         executor_, "instructor", *home, classroom_.config().idleTime,
         [this](StudentSession& ended) {
@@ -319,6 +333,7 @@ InstructorDesk::Upgrade InstructorDesk::upgrade(const Request& request, bool stu
           }
         },
         links_.confinement);
+    machine_->keep(std::move(lock));
   }
   upgrade.session = machine_;
   return upgrade;

@@ -24,6 +24,8 @@
 
 namespace ks::web {
 
+class MachineLock;
+
 class Classroom;
 class PageFiles;
 class SignInLimit;
@@ -44,7 +46,7 @@ class InstructorDesk {
   };
 
   InstructorDesk(boost::asio::any_io_executor executor, Classroom& classroom, SignInLimit& limit, const Sessions& sessions,
-                 const PageFiles& pages, bool tls, Links links);
+                 const PageFiles& pages, bool secureCookies, Links links);
   ~InstructorDesk();
 
   static bool handles(std::string_view path) { return path == "/instructor" || path.starts_with("/instructor/"); }
@@ -95,12 +97,13 @@ class InstructorDesk {
   SignInLimit& limit_;
   const Sessions& sessions_;
   const PageFiles& pages_;
-  bool tls_;
+  bool secureCookies_;
   Links links_;
   // Each instructor's sign-in, by its token, with the last time it was used: one unused for the
   // classroom's idle time is over.
   std::map<std::string, std::chrono::steady_clock::time_point> instructors_;
   std::shared_ptr<StudentSession> machine_;  // the instructor's machine, once its page came
+  std::weak_ptr<MachineLock> machineLock_;    // its lock against the classroom's other servers
   ClassView view_;
   std::chrono::steady_clock::time_point viewTime_{};
 };

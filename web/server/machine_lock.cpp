@@ -25,6 +25,15 @@ std::optional<MachineLock> MachineLock::tryTake(const std::filesystem::path& mac
   return std::nullopt;
 }
 
+std::shared_ptr<MachineLock> shareOrTake(std::weak_ptr<MachineLock>& held, const std::filesystem::path& machine) {
+  if (auto shared = held.lock()) return shared;
+  std::optional<MachineLock> taken = MachineLock::tryTake(machine);
+  if (!taken) return nullptr;
+  auto shared = std::make_shared<MachineLock>(std::move(*taken));
+  held = shared;
+  return shared;
+}
+
 MachineLock::MachineLock(MachineLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
 MachineLock::~MachineLock() {

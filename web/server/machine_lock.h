@@ -5,6 +5,7 @@
 // file beside the machine folder, which NFS carries to the file server like the record locks;
 // a server that stops or dies lets go of it with its last open file.
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace ks::web {
@@ -23,5 +24,10 @@ class MachineLock {
   explicit MachineLock(int fd) : fd_(fd) {}
   int fd_;
 };
+
+// The lock `held` names while this server still holds it (a session of the machine ending as the
+// next begins: they share it), else the lock taken anew and named by `held`; null while
+// another server holds it.
+std::shared_ptr<MachineLock> shareOrTake(std::weak_ptr<MachineLock>& held, const std::filesystem::path& machine);
 
 }  // namespace ks::web

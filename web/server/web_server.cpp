@@ -94,7 +94,7 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
     acceptor.bind(at);
     acceptor.listen();
     desk = std::make_unique<InstructorDesk>(
-        io.get_executor(), classroom, limit, sessions, pages, tls,
+        io.get_executor(), classroom, limit, sessions, pages, secureCookies(),
         InstructorDesk::Links{[this](const Request& request, bool required) { return sameOrigin(request, required); },
                               [this](const std::string& student) { signOut(student, {}, CloseCode::EndedByInstructor); },
                               [this](std::function<void()> work) { return offLoop(std::move(work)); },
@@ -138,15 +138,10 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
   }
 
   // The student's machine for this server alone, or null while another server of the classroom
-  // has it. Sessions of one student on this server (one ending, the next begun) share the lock.
+  // has it.
   std::shared_ptr<MachineLock> machineLockOf(const std::string& student) {
-    if (auto held = machineLocks[student].lock()) return held;
-    std::optional<MachineLock> taken = MachineLock::tryTake(classroom.folder() / CLASSROOM_STUDENTS / student);
-    if (!taken) return nullptr;
-    std::erase_if(machineLocks, [](const auto& entry) { return entry.second.expired(); });
-    auto held = std::make_shared<MachineLock>(std::move(*taken));
-    machineLocks[student] = held;
-    return held;
+    std::erase_if(machineLocks, [&student](const auto& entry) { return entry.first != student && entry.second.expired(); });
+    return shareOrTake(machineLocks[student], classroom.folder() / CLASSROOM_STUDENTS / student);
   }
 
   // Secure under TLS, and behind a proxy that serves HTTPS for this server (its origin https://):

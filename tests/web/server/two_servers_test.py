@@ -105,8 +105,8 @@ class Server:
     def sign_out(self, token):
         return self.post("/signout", token=token)[0]
 
-    async def page(self, token):
-        return await websockets.connect("ws://127.0.0.1:%d/ws" % self.port, origin=self.origin,
+    async def page(self, token, path="/ws"):
+        return await websockets.connect("ws://127.0.0.1:%d%s" % (self.port, path), origin=self.origin,
                                         extra_headers={"Cookie": "ks_session=" + token}, max_size=None,
                                         open_timeout=WAIT)
 
@@ -199,6 +199,32 @@ class TwoServers(unittest.IsolatedAsyncioTestCase):
         self.assertEqual(status, 204)
         self.assertEqual(winner.sign_in("1004")[:3:2], (409, ELSEWHERE))
         self.assertEqual(loser.sign_out(token), 204)
+
+    async def test_the_instructors_machine_runs_on_one_server_at_a_time(self):
+        a, b = self.servers
+        instructor = os.path.join(self.root, "instructor")
+        if not os.path.isdir(instructor):  # a classroom made before it had one
+            shutil.copytree(os.path.join(self.root, "machine"), instructor, symlinks=True)
+            with open(os.path.join(instructor, "machine.conf"), "a") as f:
+                f.write("drive.B = ../course\nscreen = window\n")
+        subprocess.run([os.path.join(BUILD, "ks-web"), "--classroom", self.root, "--set-instructor-password"],
+                       input="teach-the-moon\n", text=True, check=True, stdout=subprocess.DEVNULL)
+        tokens = [server.post("/instructor/signin", "password=teach-the-moon")[1] for server in (a, b)]
+        ws = await a.page(tokens[0], "/instructor/ws")
+        await until(ws, "Version 2.00")
+        with self.assertRaises(websockets.exceptions.InvalidStatusCode) as refused:
+            await b.page(tokens[1], "/instructor/ws")
+        self.assertEqual(refused.exception.status_code, 409)
+        # Signed out on the first, its programs end; then the other server may run the machine.
+        self.assertEqual(a.post("/instructor/signout", token=tokens[0])[0], 204)
+        await ws.close()
+        for _ in range(WAIT * 10):
+            if "student instructor: the programs ended" in a.logged():
+                break
+            await asyncio.sleep(0.1)
+        ws = await b.page(tokens[1], "/instructor/ws")
+        await until(ws, "Version 2.00")
+        await ws.close()
 
     async def test_lessons_on_both_servers_land_in_the_record_file_once_each(self):
         a, b = self.servers

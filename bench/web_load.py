@@ -382,12 +382,17 @@ class Page:
             self.generation = self.w.generation
             again = "sign in"  # how to (come back): "start again" or "sign in"
             tries = 0
-            while self.run < self.plan["runs"] or (self.w.deadline and time.time() < self.w.deadline):
+            while True:
+                more = self.run < self.plan["runs"] or (self.w.deadline and time.time() < self.w.deadline)
+                if not more and not again:
+                    break
                 ways = self.plan["ways"][self.run % len(self.plan["ways"])]
                 try:
                     if again:
                         await self.come_back(again)
                         again, tries = None, 0
+                    if not more:
+                        continue
                     await self.lesson(ways)
                     self.w.say({"event": "run", "student": self.student})
                 except Lost as lost:
@@ -433,7 +438,9 @@ class Page:
                     await self.sign_in()
                     self.signed_at = self.signed_at or time.time()
             await self.open()
-            self.opened_at = getattr(self, "opened_at", None) or time.time()
+            if not getattr(self, "opened_at", None):
+                await self.until(lambda: self.active in self.screens, "the first screen")
+                self.opened_at = time.time()
         except (OSError, asyncio.TimeoutError, websockets.exceptions.WebSocketException) as e:
             raise Lost(None, "coming back: %r" % e)
 
@@ -605,15 +612,15 @@ def slope(samples):
 
 
 class Server:
-    def __init__(self, build, root, log):
-        self.build, self.root, self.log = build, root, log
+    def __init__(self, program, root, log):
+        self.program, self.root, self.log = program, root, log
         self.process = None
         self.port = 0
         self.generation = -1
 
     def start(self):
         with open(self.log, "a") as err:
-            self.process = subprocess.Popen([os.path.join(self.build, "ks-web"), "--classroom", self.root, "--listen",
+            self.process = subprocess.Popen([self.program, "--classroom", self.root, "--listen",
                                              "127.0.0.1:%d" % self.port, "--allow-root"], stdout=subprocess.PIPE, stderr=err, text=True)
         line = self.process.stdout.readline()
         found = re.search(r"http://127\.0\.0\.1:(\d+)/", line)
@@ -667,16 +674,18 @@ def plans(args, rng):
         own = ways[i % len(ways):] + ways[:i % len(ways)]
         rng.shuffle(own[1:])
         pages.append({"student": student, "runs": args.lessons, "ways": own, "kill": None, "drop": []})
+    # In a soak the faults are spread over it (a lesson takes some ten seconds).
+    runs = max(args.lessons, args.soak // 10)
     for page in rng.sample(pages, min(args.kill, len(pages))):
-        page["kill"] = rng.randrange(args.lessons)
+        page["kill"] = rng.randrange(runs)
         page["kill_step"] = rng.choice(["question", "true or false", "good night"])
     for page in rng.sample(pages, min(args.drop, len(pages))):
-        page["drop"].append((rng.randrange(args.lessons), rng.choice(FAULT_STEPS)))
+        page["drop"].append((rng.randrange(runs), rng.choice(FAULT_STEPS)))
     return pages
 
 
 async def conduct(args, build, root, log):
-    server = Server(build, root, log)
+    server = Server(args.ks_web or os.path.join(build, "ks-web"), root, log)
     server.start()
     record_path = os.path.join(root, "course", RECORD_FILE)
     with open(record_path, "rb") as f:
@@ -733,7 +742,7 @@ async def conduct(args, build, root, log):
 
     async def sample():
         while True:
-            rss.append((time.time() - began, memory_mb(server.process.pid, "VmRSS"), server.generation))
+            rss.append((time.time() - began, memory_mb(server.process.pid, "VmRSS"), server.generation, cpu_ticks(server.process.pid)))
             await asyncio.sleep(1)
 
     sampler = asyncio.ensure_future(sample())
@@ -840,7 +849,7 @@ def report(args, before, after, trouble, results, rss, rss_end, hwm, cpu_spent, 
     print("ks-web, a class of %d pages on THEMOON (%d workers, think %.2f-%.2f s between keys)"
           % (args.pages, args.workers, args.think[0], args.think[1]))
     if signed:
-        print("  sign-in of all at once: the last answered after %.2f s; every WebSocket open after %.2f s"
+        print("  sign-in of all at once: the last answered after %.2f s; every page on its first screen after %.2f s"
               % (max(signed) - began, (max(opened) - began) if opened else float("nan")))
     print("  lessons recorded: %d in %.1f s; record file %s; every record exactly once: %s%s"
           % (recorded, walked, "whole" if after is not None else "NOT whole",
@@ -849,16 +858,25 @@ def report(args, before, after, trouble, results, rss, rss_end, hwm, cpu_spent, 
     print("  key to screen, typed character to its echo: p50 %.2f ms, p99 %.2f ms, max %.2f ms (%d keys; goal p99 < 20 ms)"
           % (percentile(echo, 50), percentile(echo, 99), max(echo) if echo else float("nan"), len(echo)))
     print("  any key to the next screen: p50 %.2f ms, p99 %.2f ms (%d keys)" % (percentile(first, 50), percentile(first, 99), len(first)))
-    print("  ks-web's processor time: %.1f s in %.1f s (%.1f %% of a core), %.2f ms per key"
-          % (cpu_spent / TICKS, walked, 100.0 * cpu_spent / TICKS / walked, 1000.0 * cpu_spent / TICKS / max(1, len(first) + len(echo))))
+    # The walk alone, without the sign-ins' hashing: from the first sample after every page was
+    # on its screens to the last, of one ks-web.
+    keys_per_second = (len(first) + len(echo)) / walked
+    walking = [(t, k) for t, _, g, k in rss if g == 0 and opened and t >= max(opened) - began + 1]
+    if len(walking) >= 2 and walking[-1][0] > walking[0][0]:
+        core = (walking[-1][1] - walking[0][1]) / TICKS / (walking[-1][0] - walking[0][0])
+        print("  ks-web's processor time: %.1f s in all, %.1f s of it until every page was in; in the lessons %.1f %% of a core, "
+              "%.3f ms per key (%.0f keys/s)" % (cpu_spent / TICKS, (walking[0][1] - rss[0][3]) / TICKS, 100 * core,
+                                                 1000 * core / keys_per_second, keys_per_second))
+    else:
+        print("  ks-web's processor time: %.1f s in %.1f s" % (cpu_spent / TICKS, walked))
     # The memory of the last ks-web, from when the class is in its lessons.
-    last = max(g for _, _, g in rss) if rss else 0
-    samples = [(t, m) for t, m, g in rss if g == last and m > 0]
+    last = max(g for _, _, g, _ in rss) if rss else 0
+    samples = [(t, m) for t, m, g, _ in rss if g == last and m > 0]
     if samples:
         warm = samples[0][0] + min(60.0, (samples[-1][0] - samples[0][0]) / 4)
         settled = [(t, m) for t, m in samples if t >= warm] or samples
         growth = slope(settled)
-        first = [m for _, m, g in rss if g == 0 and m > 0]
+        first = [m for _, m, g, _ in rss if g == 0 and m > 0]
         print("  ks-web resident: start %.1f MB, %.1f MB when the class was in, end %.1f MB, peak %.1f MB; slope %+.3f MB/min over %.0f s"
               % (first[0] if first else 0, settled[0][1], rss_end, hwm, growth, settled[-1][0] - settled[0][0]))
         series = settled[::max(1, len(settled) // 10)]
@@ -913,7 +931,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0], formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build", help="the build folder (ks-web, ks-setup, ks-roster, the courses)")
     parser.add_argument("--pages", type=int, default=200)
-    parser.add_argument("--lessons", type=int, default=2, help="THEMOON runs each page finishes (at least)")
+    parser.add_argument("--lessons", type=int, default=2, help="THEMOON runs each page finishes (at least; 0: sign in only)")
     parser.add_argument("--soak", type=int, default=0, help="seconds the pages walk on after that")
     parser.add_argument("--kill", type=int, default=0)
     parser.add_argument("--drop", type=int, default=0)
@@ -924,6 +942,7 @@ def main():
     parser.add_argument("--wait", type=int, default=60, help="seconds a page waits for a screen before it fails")
     parser.add_argument("--timeout", type=int, default=900, help="seconds the whole load may take")
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--ks-web", help="another ks-web to serve the class (to compare two)")
     parser.add_argument("--force", action="store_true", help="run more than 50 pages with less than 8 GB available")
     args = parser.parse_args()
     args.workers = args.workers or max(1, (args.pages + 49) // 50)

@@ -619,9 +619,12 @@ class Server:
         self.generation = -1
 
     def start(self):
+        command = [self.program, "--classroom", self.root, "--listen", "127.0.0.1:%d" % self.port]
+        # A ks-web that refuses to serve as root unless told is told so when the load runs as root.
+        if os.geteuid() == 0 and "--allow-root" in subprocess.run([self.program, "--help"], capture_output=True, text=True).stdout:
+            command.append("--allow-root")
         with open(self.log, "a") as err:
-            self.process = subprocess.Popen([self.program, "--classroom", self.root, "--listen",
-                                             "127.0.0.1:%d" % self.port, "--allow-root"], stdout=subprocess.PIPE, stderr=err, text=True)
+            self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=err, text=True)
         line = self.process.stdout.readline()
         found = re.search(r"http://127\.0\.0\.1:(\d+)/", line)
         if not found:

@@ -7,8 +7,8 @@ page finished is in its student's record exactly once, with the counts its answe
 page saw another student's screens (the student numbers on them, its own typing echoed).
 
 Faults during the load, each checked:
-  --kill K      K students' programs SIGKILLed in a lesson: the page is told the program ended,
-                starts again, and finishes the lesson after all.
+  --kill K      K students' programs SIGKILLed in a lesson: the page is told the program stopped
+                unexpectedly (4004), starts again, and finishes the lesson after all.
   --drop D      D pages' WebSockets cut at random and opened again: each page is back on the
                 screen it left and goes on.
   --restart     ks-web stopped and started again in the middle: the sessions end, the record
@@ -895,7 +895,7 @@ def report(args, before, after, trouble, results, rss, rss_end, hwm, cpu_spent, 
         if len(kills) != args.kill:
             failures.append("%d of %d kills were made" % (len(kills), args.kill))
         for k in kills:
-            if k["close"] not in (4002, 4004):
+            if k["close"] != 4004:  # "the program stopped unexpectedly"
                 failures.append("a killed program's page was closed with %s" % k["close"])
     if args.drop:
         print("  %d WebSockets dropped and opened again: %d back on the screen they left"

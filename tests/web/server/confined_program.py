@@ -7,13 +7,15 @@
 #   record    an in-place write to the course's record file SKYCLASS, under its lock
 #   lesson    writing into a lesson of the course; course: making a file in the course
 #   machine   writing into its own machine folder
-# Keys: "m" takes memory until it is refused, "c" spins on the processor; any other key is shown.
+# Keys: "m" takes memory until it is refused, "c" spins on the processor, "p" starts processes
+# until one is refused and shows how many it started; any other key is shown.
 import errno
 import fcntl
 import os
 import socket
 import struct
 import sys
+import time
 
 HELLO, WELCOME, SCREEN, KEY = 1, 2, 4, 8
 
@@ -84,6 +86,19 @@ def findings(home):
     ]
 
 
+def start_processes():
+    started = 0
+    while started < 1000:
+        try:
+            if os.fork() == 0:
+                while True:
+                    time.sleep(60)
+        except OSError:
+            break
+        started += 1
+    return started
+
+
 def read_exactly(sock, n):
     data = b""
     while len(data) < n:
@@ -115,6 +130,8 @@ def main():
         if body == b"c":
             while True:
                 pass
+        if body == b"p":
+            lines.append("processes: %d" % start_processes())
         sock.sendall(screen(lines + ["key: " + body.decode(errors="replace")]))
 
 

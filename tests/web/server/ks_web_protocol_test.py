@@ -48,9 +48,10 @@ def screen_text(msg):
 
 class Classroom:
     """A classroom made by ks-setup, served by a ks-web of its own. `fake` is the stand-in for
-    KSMENU (True: fake_program.py, False: the real one); `args` and `env` go to ks-web."""
+    KSMENU (True: fake_program.py, False: the real one); `args` and `env` go to ks-web, which
+    starts under `wrapper` (a command that runs another, such as setpriv) when one is given."""
 
-    def __init__(self, fake=True, tls=False, prepare=None, args=(), env=None, **conf):
+    def __init__(self, fake=True, tls=False, prepare=None, args=(), env=None, wrapper=(), **conf):
         self.folder = tempfile.mkdtemp(prefix="ks-web-test-")
         self.tls = tls
         root = os.path.join(self.folder, "class")
@@ -77,7 +78,7 @@ class Classroom:
             prepare(root)  # what the test sets up in the folder before ks-web reads it
         self.log = open(os.path.join(self.folder, "ks-web.err"), "w+")
         # The tests run as root on CI and on the build machines.
-        command = [os.path.join(BUILD, "ks-web"), "--classroom", root, "--listen", "127.0.0.1:0", "--allow-root", *args]
+        command = [*wrapper, os.path.join(BUILD, "ks-web"), "--classroom", root, "--listen", "127.0.0.1:0", "--allow-root", *args]
         scheme = "http"
         if tls:
             cert, key_file = os.path.join(self.folder, "cert.pem"), os.path.join(self.folder, "key.pem")

@@ -120,6 +120,45 @@ class Confined(unittest.IsolatedAsyncioTestCase):
         await ws.close()
 
 
+class Unprivileged(unittest.IsolatedAsyncioTestCase):
+    """ks-web as a user of its own, as it is meant to run (the tests run as root: here as nobody)."""
+
+    def setUp(self):
+        wrapper = ()
+        if os.geteuid() == 0:
+            wrapper = ("setpriv", "--reuid=65534", "--regid=65534", "--clear-groups")
+
+        def hand_over(root):
+            os.chmod(os.path.dirname(root), 0o755)
+            for folder, _, files in os.walk(root):
+                for name in [folder] + [os.path.join(folder, f) for f in files]:
+                    os.lchown(name, 65534, 65534)
+        self.outside = planted_file()
+        self.server = socket.create_server(("127.0.0.1", 0))
+        env = dict(os.environ, CONFINED_OUTSIDE=self.outside.name, CONFINED_PORT=str(self.server.getsockname()[1]))
+        self.classroom = Classroom(fake=CONFINED, processes=8, env=env, wrapper=wrapper,
+                                   prepare=hand_over if wrapper else None)
+
+    def tearDown(self):
+        self.classroom.close()
+        self.server.close()
+        self.outside.close()
+
+    async def test_each_machine_has_a_process_limit_of_its_own(self):
+        c = self.classroom
+        pages = []
+        for student in ["1001", "1002"]:
+            _, token, _, _ = c.sign_in(student)
+            pages.append(await c.page(token))
+            self.assertIn("machine: written", await screen_rows(pages[-1]))
+        # Both at once: the program and 7 more make the 8 of each machine.
+        for ws in pages:
+            await ws.send(key(b"p"))
+        for ws in pages:
+            self.assertIn("processes: 7", await screen_rows(ws))
+            await ws.close()
+
+
 class Start(unittest.IsolatedAsyncioTestCase):
     """What ks-web refuses at start, and --no-sandbox where there is no bwrap."""
 

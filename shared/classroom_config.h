@@ -6,6 +6,7 @@
 //   students/N/     student N's machine folder
 //   instructor/     the instructor's machine: the machine/ programs and the instructor's
 //                   programs on its drive A, drive B the class's course
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
@@ -21,6 +22,9 @@ inline constexpr std::string_view CLASSROOM_MACHINE = "machine";
 inline constexpr std::string_view CLASSROOM_STUDENTS = "students";
 inline constexpr std::string_view CLASSROOM_INSTRUCTOR = "instructor";
 inline constexpr std::string_view DEFAULT_LISTEN = "127.0.0.1:8080";
+// The instructor's programs on drive A of the instructor's machine, by their DOS names: no drive
+// a student can reach holds them.
+inline constexpr std::array<std::string_view, 3> INSTRUCTOR_PROGRAMS = {"KSREP.EXE", "KSAUTH.EXE", "KSPREP.EXE"};
 
 // What each student's programs may use (each process but for `processes`, which counts those of
 // one machine at once).

@@ -20,6 +20,13 @@ constexpr std::string_view PASSPHRASE_LETTERS = "abcdefghjkmnpqrstuvwxyz23456789
 constexpr int PASSPHRASE_GROUPS = 4;
 constexpr int GROUP_LETTERS = 4;  // 16 letters of 31: about 79 bits
 constexpr std::size_t SHORTEST_PASSPHRASE = 8;
+// What the instructor's machine.conf says on top of a machine's: drive B is the class's course,
+// and the displays are the instructor's web page (ks-web is the monitor).
+constexpr std::string_view INSTRUCTOR_MACHINE_LINES =
+    "\n# The instructor's machine of the web classroom: drive B is the class's course, and the\n"
+    "# displays are the instructor's web page (ks-web is the monitor).\n"
+    "drive.B = ../course\n"
+    "screen = window\n";
 
 void needSodium() {
   if (sodium_init() < 0) throw SetupError("libsodium cannot be started");
@@ -46,6 +53,53 @@ std::string passphraseFrom(const fs::path& file) {
   return line;
 }
 
+// The instructor's machine: the students' programs and the instructor's, drive B the course.
+void setUpInstructorMachine(const ClassroomRequest& request, const fs::path& classroom, ClassroomReport& report) {
+  const fs::path home = classroom / CLASSROOM_INSTRUCTOR;
+  if (fs::exists(home)) {
+    const SetupReport kept = setUpMachine({home, request.binaries, request.courses, true});
+    report.notes.insert(report.notes.end(), kept.notes.begin(), kept.notes.end());
+    return;
+  }
+  // Made beside and put in place whole; its own copy of the course is not wanted.
+  const fs::path staging = classroom / ("." + std::string(CLASSROOM_INSTRUCTOR) + ".setup");
+  std::error_code ignored;
+  fs::remove_all(staging, ignored);
+  try {
+    setUpMachine({staging, request.binaries, request.courses, true});
+    fs::remove_all(staging / "B");
+    std::ofstream conf(staging / "machine.conf", std::ios::binary | std::ios::app);
+    conf << INSTRUCTOR_MACHINE_LINES;
+    conf.close();
+    if (!conf) throw SetupError("cannot write " + (staging / "machine.conf").string());
+    fs::rename(staging, home);
+  } catch (...) {
+    fs::remove_all(staging, ignored);
+    throw;
+  }
+  report.notes.push_back("instructor/ made: the instructor's machine, with KSREP.EXE, KSAUTH.EXE and KSPREP.EXE on its drive A "
+                         "and the class's course as its drive B.");
+}
+
+// What a classroom made before the instructor had a machine of their own left where students
+// reach it: the instructor's programs on the students' drives A (copied from the template) or
+// in the course.
+void keepOffStudents(const fs::path& classroom, ClassroomReport& report) {
+  std::vector<fs::path> drives = {classroom / CLASSROOM_COURSE};
+  std::error_code error;
+  for (const auto& student : fs::directory_iterator(classroom / CLASSROOM_STUDENTS, error))
+    if (student.is_directory() && !student.is_symlink()) drives.push_back(student.path() / "A");
+  int taken = 0;
+  for (const fs::path& drive : drives)
+    for (const std::string_view program : INSTRUCTOR_PROGRAMS)
+      if (fs::exists(fs::symlink_status(drive / program))) {
+        fs::remove(drive / program);
+        ++taken;
+      }
+  if (taken > 0)
+    report.notes.push_back(std::to_string(taken) + " of the instructor's programs taken off the students' machines and the course.");
+}
+
 ClassroomReport keepClassroom(const ClassroomRequest& request) {
   ClassroomReport report;
   const fs::path conf = request.classroom / CLASSROOM_CONF;
@@ -64,8 +118,10 @@ ClassroomReport keepClassroom(const ClassroomRequest& request) {
     saveClassroomConfig(request.classroom, config);
     report.notes.push_back("The class passphrase is now the one in " + request.passphraseFile->string() + ".");
   }
-  const SetupReport machine = setUpMachine({request.classroom / CLASSROOM_MACHINE, request.binaries, request.courses});
+  const SetupReport machine = setUpMachine({request.classroom / CLASSROOM_MACHINE, request.binaries, request.courses, false});
   report.notes.insert(report.notes.end(), machine.notes.begin(), machine.notes.end());
+  keepOffStudents(request.classroom, report);
+  setUpInstructorMachine(request, request.classroom, report);
   return report;
 }
 
@@ -87,10 +143,12 @@ ClassroomReport createClassroom(const ClassroomRequest& request) {
   fs::remove_all(staging, ignored);
   fs::create_directories(staging);
   try {
-    setUpMachine({staging / CLASSROOM_MACHINE, request.binaries, request.courses});
+    setUpMachine({staging / CLASSROOM_MACHINE, request.binaries, request.courses, false});
     // The template's drive B is the class's course: every student's B is this one folder.
     fs::rename(staging / CLASSROOM_MACHINE / "B", staging / CLASSROOM_COURSE);
     fs::create_directory(staging / CLASSROOM_STUDENTS);
+    ClassroomReport made;
+    setUpInstructorMachine(request, staging, made);
     saveClassroomConfig(staging, config);
     if (fs::exists(request.classroom)) fs::remove(request.classroom);  // an empty folder
     fs::rename(staging, request.classroom);
@@ -99,7 +157,8 @@ ClassroomReport createClassroom(const ClassroomRequest& request) {
     throw;
   }
   report.notes.push_back("Classroom " + request.classroom.string() + " made: classroom.conf, course/ (the course in " +
-                         request.courses.string() + "), machine/ (each student's machine is made from it) and students/.");
+                         request.courses.string() + "), machine/ (each student's machine is made from it, without the instructor's programs), "
+                         "students/ and instructor/ (the instructor's machine, with the Reporter, the Author and the Preparer).");
   return report;
 }
 

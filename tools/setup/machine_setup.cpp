@@ -1,5 +1,6 @@
 #include "tools/setup/machine_setup.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <random>
@@ -10,6 +11,7 @@
 #include "platform/dos/dos.h"
 #include "platform/error.h"
 #include "platform/machine/machine_config.h"
+#include "shared/classroom_config.h"
 #include "shared/display_settings.h"
 #include "shared/video_disc_table.h"
 #include "tools/setup/machine_conf_text.h"
@@ -31,6 +33,10 @@ constexpr std::array<ProgramLink, 5> PROGRAM_LINKS = {{{"KSMENU.EXE", "ksmenu"},
                                                       {"KSAUTH.EXE", "ksauth"},
                                                       {"KSPREP.EXE", "ksprep"}}};
 constexpr std::string_view MACHINE_CONF = "machine.conf";
+
+bool isInstructorProgram(const ProgramLink& link) {
+  return std::find(INSTRUCTOR_PROGRAMS.begin(), INSTRUCTOR_PROGRAMS.end(), link.dosName) != INSTRUCTOR_PROGRAMS.end();
+}
 
 // The folder being filled until it is complete; removed if set-up stops half way.
 struct StagingFolder {
@@ -114,7 +120,12 @@ SetupReport createMachine(const SetupRequest& request) {
   fs::path driveB = staging.path / "B";
   fs::create_directory(driveA);
   fs::create_directory(driveB);
-  for (const auto& link : PROGRAM_LINKS) linkProgram(driveA, link, request.binaries, report);
+  std::string linked;
+  for (const auto& link : PROGRAM_LINKS) {
+    if (!request.instructorPrograms && isInstructorProgram(link)) continue;
+    linkProgram(driveA, link, request.binaries, report);
+    linked += std::string(linked.empty() ? "" : ", ") + std::string(link.dosName);
+  }
   writeDriveA(driveA);
   writeText(staging.path / MACHINE_CONF, INITIAL_MACHINE_CONF);
   copyCourse(request.courses, driveB, report);
@@ -122,7 +133,7 @@ SetupReport createMachine(const SetupRequest& request) {
   fs::rename(staging.path, request.home);
   staging.kept = true;
   report.notes.insert(report.notes.begin(), "Machine folder " + request.home.string() +
-                                                " made: A/ with KSMENU.EXE, KSPLAY.EXE, KSREP.EXE, KSAUTH.EXE, KSPREP.EXE, VARS and KS.VID; B/; machine.conf.");
+                                                " made: A/ with " + linked + ", VARS and KS.VID; B/; machine.conf.");
   return report;
 }
 
@@ -171,7 +182,17 @@ SetupReport keepMachine(const SetupRequest& request) {
     report.notes.push_back("Drive A has no folder (" + driveA.string() + "); the program links were not made.");
     return report;
   }
-  for (const auto& link : PROGRAM_LINKS) repairLink(driveA, link, request.binaries, report);
+  for (const auto& link : PROGRAM_LINKS) {
+    if (request.instructorPrograms || !isInstructorProgram(link)) {
+      repairLink(driveA, link, request.binaries, report);
+      continue;
+    }
+    // A student's machine made before they were kept off it.
+    const fs::path path = driveA / link.dosName;
+    if (!fs::exists(fs::symlink_status(path))) continue;
+    fs::remove(path);
+    report.notes.push_back("A/" + std::string(link.dosName) + " was taken away: a student's machine has no instructor's program.");
+  }
   return report;
 }
 
@@ -179,7 +200,7 @@ SetupReport keepMachine(const SetupRequest& request) {
 
 SetupReport setUpMachine(const SetupRequest& given) {
   SetupRequest request{fs::absolute(given.home).lexically_normal(), fs::absolute(given.binaries).lexically_normal(),
-                       fs::absolute(given.courses).lexically_normal()};
+                       fs::absolute(given.courses).lexically_normal(), given.instructorPrograms};
   if (request.home.filename().empty()) request.home = request.home.parent_path();  // a trailing slash
   try {
     fs::file_status status = fs::status(request.home);

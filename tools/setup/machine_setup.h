@@ -14,7 +14,12 @@ struct SetupRequest {
   std::filesystem::path home;      // the machine folder
   std::filesystem::path binaries;  // the build folder holding ksmenu and ksplay
   std::filesystem::path courses;   // the compiled course copied onto drive B
+  // KSREP.EXE, KSAUTH.EXE and KSPREP.EXE on drive A too: a student's machine has none of them
+  // (the main menu then answers choices 2 to 4 as a PC without the file does), and on an
+  // existing machine they are taken away.
+  bool instructorPrograms = true;
 };
+
 
 struct SetupReport {
   bool created = false;            // a new machine folder; false: it existed and was kept

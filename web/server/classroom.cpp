@@ -192,6 +192,18 @@ void Classroom::setInstructorPassword(std::string_view password) const {
   saveClassroomConfig(folder_, config);
 }
 
+std::vector<std::string> Classroom::instructorProgramsWithinReach() const {
+  std::vector<fs::path> drives = {fs::path(CLASSROOM_MACHINE) / "A", fs::path(CLASSROOM_COURSE)};
+  std::error_code error;
+  for (const auto& student : fs::directory_iterator(folder_ / CLASSROOM_STUDENTS, error))
+    if (student.is_directory()) drives.push_back(fs::path(CLASSROOM_STUDENTS) / student.path().filename() / "A");
+  std::vector<std::string> found;
+  for (const fs::path& drive : drives)
+    for (const std::string_view program : INSTRUCTOR_PROGRAMS)
+      if (fs::exists(fs::symlink_status(folder_ / drive / program, error))) found.push_back((drive / program).string());
+  return found;
+}
+
 std::optional<fs::path> Classroom::instructorMachine() const {
   const fs::path home = folder_ / CLASSROOM_INSTRUCTOR;
   std::error_code error;

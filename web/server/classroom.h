@@ -54,6 +54,10 @@ class Classroom {
   // classroom.conf rewritten with the new hash; throws ClassroomError.
   void setPassphrase(std::string_view passphrase) const;
   void setInstructorPassword(std::string_view password) const;
+  // The instructor's programs where a student reaches them (machine/A, students/N/A, course/),
+  // as paths inside the classroom: left there by a classroom made before the instructor had a
+  // machine of their own.
+  std::vector<std::string> instructorProgramsWithinReach() const;
   // The instructor's machine folder, none when the classroom has none (made by an older ks-setup).
   std::optional<std::filesystem::path> instructorMachine() const;
   // The student's machine folder, made from the template when it is not there yet. Nothing of

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/escape_controls.h"
 #include "programs/command_line.h"
@@ -154,6 +155,17 @@ int run(const Options& options) {
   if (options.setInstructorPassword) return setInstructorPassword(*classroom);
   dropWhatIsNotNeeded();
   if (!checkStart(options)) return 1;
+  if (const std::vector<std::string> reach = classroom->instructorProgramsWithinReach(); !reach.empty()) {
+    std::string list;
+    for (std::size_t i = 0; i < reach.size() && i < 3; ++i) list += (i > 0 ? ", " : "") + reach[i];
+    if (reach.size() > 3) list += " and " + std::to_string(reach.size() - 3) + " more";
+    std::clog << "ks-web: the students can reach the instructor's programs (" << ks::escapeControls(list)
+              << "): run ks-setup --classroom " << ks::escapeControls(classroom->folder().string())
+              << " again to take them off" << std::endl;
+  }
+  if (!classroom->instructorMachine())
+    std::clog << "ks-web: the classroom has no instructor's machine: ks-setup --classroom "
+              << ks::escapeControls(classroom->folder().string()) << " makes one" << std::endl;
   const PageFiles pages = options.pageDir ? PageFiles(*options.pageDir) : PageFiles();
   ::signal(SIGPIPE, SIG_IGN);
   boost::asio::io_context io(1);

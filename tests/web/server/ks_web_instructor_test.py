@@ -33,11 +33,13 @@ def set_password(root, password):
 class Classroom(base.Classroom):
     """A classroom made by ks-setup with the instructor's password set before ks-web starts."""
 
-    def __init__(self, **kwargs):
-        def prepare(root):
+    def __init__(self, prepare=None, **kwargs):
+        def set_up(root):
             result = set_password(root, PASSWORD)
             assert result.returncode == 0, result.stderr
-        super().__init__(prepare=prepare, **kwargs)
+            if prepare:
+                prepare(root)
+        super().__init__(prepare=set_up, **kwargs)
 
     def post(self, path, body="", token=None, origin=None, content_type=FORM):
         headers = {"Origin": origin or self.origin}
@@ -380,6 +382,83 @@ class RealLesson(Base):
             await ws.close()
         finally:
             events.close()
+
+
+def drive_a(root, machine):
+    return sorted(os.listdir(os.path.join(root, machine, "A")))
+
+
+class InstructorMachine(Base):
+    fake = False
+
+    async def until(self, ws, text):
+        while True:
+            msg = await receive(ws)
+            if msg[0] == SCREEN and any(text in row for row in screen_text(msg)):
+                return
+
+    async def test_the_instructors_machine_runs_the_reporter_and_a_students_has_no_such_program(self):
+        c = self.classroom
+        self.assertEqual(drive_a(c.root, "machine"), ["KS.VID", "KSMENU.EXE", "KSPLAY.EXE", "VARS"])
+        self.assertEqual(drive_a(c.root, "instructor"),
+                         ["KS.VID", "KSAUTH.EXE", "KSMENU.EXE", "KSPLAY.EXE", "KSPREP.EXE", "KSREP.EXE", "VARS"])
+        self.assertFalse([f for f in os.listdir(os.path.join(c.root, "course")) if f.endswith(".EXE")])
+        _, teacher, _ = c.instructor()
+        machine = await c.socket("/instructor/ws", teacher)
+        await self.until(machine, "Version 2.00")
+        await machine.send(key(b"\r"))
+        await self.until(machine, "Kestrune Main Menu")
+        await machine.send(key(b"2"))
+        await self.until(machine, "Which drive holds the course?")
+        await machine.send(key(b"\r"))
+        await self.until(machine, "SKYCLASS")
+        await machine.send(key(b"\r"))
+        await self.until(machine, "3 students, as in the file")  # the classroom's own record file
+        self.assertEqual(c.class_view(teacher)["1001"]["signedIn"], False)  # the instructor is no student
+
+        # A student's main menu offers the same choices, and answers each as a PC without its file.
+        for student, choice in [("1001", b"2"), ("1002", b"3"), ("1003", b"4")]:
+            with self.subTest(choice=choice):
+                _, token, _, _ = c.sign_in(student)
+                page = await c.page(token)
+                await self.until(page, "Version 2.00")
+                await page.send(key(b"\r"))
+                await self.until(page, "Kestrune Main Menu")
+                await page.send(key(choice))
+                await self.until(page, "I am having trouble finding the")
+                await page.close()
+        # A second page of the instructor's takes the machine over.
+        second = await c.socket("/instructor/ws", teacher)
+        self.assertEqual(await closed_with(machine), 4001)
+        await second.close()
+
+
+class OldClassroom(unittest.TestCase):
+    def test_a_classroom_made_before_the_instructors_machine_is_mended_by_ks_setup(self):
+        def old_style(root):
+            # As the older ks-setup made it: the instructor's programs in the students' template
+            # (and so in the machine of every student who signed in), no instructor's machine.
+            for program, binary in [("KSREP.EXE", "ksrep"), ("KSAUTH.EXE", "ksauth"), ("KSPREP.EXE", "ksprep")]:
+                os.symlink(os.path.join(base.BUILD, binary), os.path.join(root, "machine", "A", program))
+            subprocess.run(["rm", "-r", os.path.join(root, "instructor")], check=True)
+        c = Classroom(prepare=old_style)
+        try:
+            with open(c.log.name) as f:
+                said = f.read()
+            self.assertIn("ks-web: the students can reach the instructor's programs (machine/A/KSREP.EXE, machine/A/KSAUTH.EXE, "
+                          "machine/A/KSPREP.EXE): run ks-setup --classroom %s again to take them off" % c.root, said)
+            self.assertIn("ks-web: the classroom has no instructor's machine", said)
+            self.assertEqual(c.sign_in("1002")[0], 204)
+            self.assertIn("KSREP.EXE", drive_a(c.root, os.path.join("students", "1002")))
+            subprocess.run([os.path.join(base.BUILD, "ks-setup"), "--classroom", c.root, "--bin", base.BUILD,
+                            "--courses", os.path.join(base.BUILD, "courses")], check=True, stdout=subprocess.DEVNULL)
+            self.assertEqual(drive_a(c.root, "machine"), ["KS.VID", "KSMENU.EXE", "KSPLAY.EXE", "VARS"])
+            self.assertEqual(drive_a(c.root, os.path.join("students", "1002")), ["KS.VID", "KSMENU.EXE", "KSPLAY.EXE", "VARS"])
+            self.assertIn("KSREP.EXE", drive_a(c.root, "instructor"))
+            with open(os.path.join(c.root, "instructor", "machine.conf")) as f:
+                self.assertIn("\ndrive.B = ../course\n", f.read())
+        finally:
+            c.close()
 
 
 if __name__ == "__main__":

@@ -28,6 +28,9 @@ constexpr long MAX_MEMORY_MB = 1L << 20;
 constexpr long MAX_CPU_SECONDS = 7 * 24 * 3600;
 constexpr long MAX_PROCESSES = 10'000;
 constexpr long MAX_OPEN_FILES = 1L << 20;
+constexpr long MAX_PAUSE_SECONDS = 24 * 3600;
+constexpr long MAX_REQUEST_SECONDS = 3600;
+constexpr int MAX_CONNECTIONS = 1'000'000;
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -89,6 +92,12 @@ ClassroomConfig parseClassroomConfig(std::string_view text, const std::filesyste
     else if (key == "idle_seconds") config.idleTime = std::chrono::seconds(numberOf(value, 1, MAX_IDLE_SECONDS, file, lineNumber));
     else if (key == "max_sessions") config.maxSessions = static_cast<int>(numberOf(value, 1, MAX_SESSIONS, file, lineNumber));
     else if (key == "sign_in_tries") config.signInTries = static_cast<int>(numberOf(value, 1, MAX_TRIES, file, lineNumber));
+    else if (key == "sign_in_pause_seconds") config.signInPause = std::chrono::seconds(numberOf(value, 1, MAX_PAUSE_SECONDS, file, lineNumber));
+    else if (key == "sign_in_longest_pause_seconds") config.signInLongestPause = std::chrono::seconds(numberOf(value, 1, MAX_PAUSE_SECONDS, file, lineNumber));
+    else if (key == "request_seconds") config.requestTime = std::chrono::seconds(numberOf(value, 1, MAX_REQUEST_SECONDS, file, lineNumber));
+    else if (key == "page_idle_seconds") config.pageIdleTime = std::chrono::seconds(numberOf(value, 2, MAX_REQUEST_SECONDS, file, lineNumber));
+    else if (key == "connections_before_sign_in") config.waitingConnections = static_cast<int>(numberOf(value, 1, MAX_CONNECTIONS, file, lineNumber));
+    else if (key == "connections_before_sign_in_per_address") config.waitingPerAddress = static_cast<int>(numberOf(value, 1, MAX_CONNECTIONS, file, lineNumber));
     else if (key == "origin") config.origin = value;
     else if (key == "proxy") config.proxies = addressesOf(value, file, lineNumber);
     else if (key == "memory_mb") config.limits.memoryMegabytes = numberOf(value, 16, MAX_MEMORY_MB, file, lineNumber);
@@ -134,6 +143,23 @@ std::string classroomConfigText(const ClassroomConfig& config) {
       "# it has to wait (right ones do not count).\n"
       "max_sessions = " + std::to_string(config.maxSessions) + "\n"
       "sign_in_tries = " + std::to_string(config.signInTries) + "\n"
+      "\n"
+      "# An address that comes to that limit a second time is paused: its sign-ins are refused\n"
+      "# unheard for this long, each pause after twice the one before, up to the longest. An\n"
+      "# address quiet for the longest pause is forgotten.\n"
+      "sign_in_pause_seconds = " + std::to_string(config.signInPause.count()) + "\n"
+      "sign_in_longest_pause_seconds = " + std::to_string(config.signInLongestPause.count()) + "\n"
+      "\n"
+      "# A request has this long to arrive whole (its head and body), and a connection waits this\n"
+      "# long for its next request; a page's WebSocket that says nothing for page_idle_seconds\n"
+      "# (it is pinged at half of it, and browsers answer by themselves) is dropped.\n"
+      "request_seconds = " + std::to_string(config.requestTime.count()) + "\n"
+      "page_idle_seconds = " + std::to_string(config.pageIdleTime.count()) + "\n"
+      "\n"
+      "# Connections not signed in yet (a page loading, the sign-in form), in all and from one\n"
+      "# address; one past either is closed at once. A signed-in page's connections do not count.\n"
+      "connections_before_sign_in = " + std::to_string(config.waitingConnections) + "\n"
+      "connections_before_sign_in_per_address = " + std::to_string(config.waitingPerAddress) + "\n"
       "\n"
       "# The address the students open, when ks-web is behind a proxy that changes it\n"
       "# (https://class.example.org); left out, the address the browser asked for.\n";

@@ -44,6 +44,12 @@ struct ClassroomConfig {
   std::chrono::seconds idleTime{600};   // a page away longer ends its program
   int maxSessions = 200;                // students signed in at once
   int signInTries = 10;                 // per address and minute
+  std::chrono::seconds signInPause{60};          // an address at the limit again waits this long,
+  std::chrono::seconds signInLongestPause{900};  // twice as long each time after, up to this
+  std::chrono::seconds requestTime{10};          // a request's head and body, or the wait for the next
+  std::chrono::seconds pageIdleTime{40};         // a WebSocket silent this long (pinged at half) is dropped
+  int waitingConnections = 2000;                 // connections not yet signed in, in all
+  int waitingPerAddress = 1000;                  // ... and from one address
   std::string origin;                   // the page's origin when behind a proxy; empty: the Host asked for
   std::vector<std::string> proxies;     // the proxies' IP addresses, whose X-Forwarded-For names the student's
   ProgramLimits limits;

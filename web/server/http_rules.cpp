@@ -88,13 +88,29 @@ std::string ownOrigin(std::string_view configured, std::string_view host, bool t
   return std::string(tls ? "https://" : "http://") + std::string(host);
 }
 
-std::string clientAddress(std::string_view peer, std::string_view forwardedFor, const std::vector<std::string>& proxies) {
+bool isProxy(std::string_view peer, const std::vector<std::string>& proxies) {
   const auto from = addressOf(peer);
-  if (!from || std::none_of(proxies.begin(), proxies.end(), [&](const std::string& proxy) { return addressOf(proxy) == from; }))
-    return std::string(peer);
+  return from && std::any_of(proxies.begin(), proxies.end(), [&](const std::string& proxy) { return addressOf(proxy) == from; });
+}
+
+std::string clientAddress(std::string_view peer, std::string_view forwardedFor, const std::vector<std::string>& proxies) {
+  if (!isProxy(peer, proxies)) return std::string(peer);
   const std::size_t comma = forwardedFor.rfind(',');
   const auto client = addressOf(trimmed(comma == std::string_view::npos ? forwardedFor : forwardedFor.substr(comma + 1)));
   return client ? client->to_string() : std::string(peer);
+}
+
+bool fromOwnPage(const std::optional<std::string_view>& origin, std::string_view fetchSite, std::string_view own) {
+  if (!origin || *origin != own) return false;
+  return fetchSite.empty() || fetchSite == "same-origin";
+}
+
+bool isFormBody(std::string_view contentType) {
+  const std::string_view type = trimmed(contentType.substr(0, contentType.find(';')));
+  constexpr std::string_view FORM = "application/x-www-form-urlencoded";
+  return type.size() == FORM.size() && std::equal(type.begin(), type.end(), FORM.begin(), [](char a, char b) {
+           return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
+         });
 }
 
 std::optional<std::map<std::string, std::string>> parseForm(std::string_view body) {

@@ -33,6 +33,15 @@ std::string ownOrigin(std::string_view configured, std::string_view host, bool t
 // classroom names, the address its X-Forwarded-For header gives last (the one the proxy itself
 // added; the entries before it are the browser's word). A header that names no address leaves the peer.
 std::string clientAddress(std::string_view peer, std::string_view forwardedFor, const std::vector<std::string>& proxies);
+// Whether the peer is one of the proxies the classroom names.
+bool isProxy(std::string_view peer, const std::vector<std::string>& proxies);
+// Whether a request that would change something comes from a page of this server: its Origin
+// (which browsers send with every POST and every WebSocket, so a missing one is another
+// program's or an old browser's) is the server's own, and Sec-Fetch-Site, when sent, says no
+// other site sent it.
+bool fromOwnPage(const std::optional<std::string_view>& origin, std::string_view fetchSite, std::string_view own);
+// Whether a Content-Type names a form body (application/x-www-form-urlencoded, any parameters).
+bool isFormBody(std::string_view contentType);
 
 // application/x-www-form-urlencoded; none for a body that is not one (bad escapes, a name twice).
 std::optional<std::map<std::string, std::string>> parseForm(std::string_view body);

@@ -21,11 +21,9 @@ namespace {
 constexpr std::size_t SHORTEST_SECRET = 8;
 constexpr auto VIEW_AGE = std::chrono::milliseconds(450);  // the class is looked at again after this
 constexpr std::string_view INSTRUCTOR_PAGE = "/instructor.html";
-constexpr std::string_view FORM_TYPE = "application/x-www-form-urlencoded";
 
 constexpr std::string_view NOT_RIGHT = "The password is not right.";
 constexpr std::string_view NO_PASSWORD = "No instructor password is set: run ks-web --set-instructor-password.";
-constexpr std::string_view TOO_MANY = "Too many tries. Wait a minute and try again.";
 constexpr std::string_view IN_USE = "The student records are in use. Try again.";
 constexpr std::string_view MACHINE_ELSEWHERE = "The instructor's machine is in use on another server of this classroom.";
 constexpr std::string_view NO_MACHINE =
@@ -40,16 +38,6 @@ const std::map<std::string_view, http::verb> METHODS = {
     {"/instructor/watch", http::verb::get},          {"/instructor/events", http::verb::get},
 };
 void log(const std::string& what) { std::clog << "ks-web: " << what << std::endl; }
-
-bool isForm(const Request& request) {
-  std::string_view type = headerOf(request, http::field::content_type);
-  type = type.substr(0, type.find(';'));
-  while (!type.empty() && type.back() == ' ') type.remove_suffix(1);
-  if (type.size() != FORM_TYPE.size()) return false;
-  for (std::size_t i = 0; i < type.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(type[i])) != FORM_TYPE[i]) return false;
-  return true;
-}
 
 std::string field(const std::optional<std::map<std::string, std::string>>& form, const std::string& name) {
   if (!form) return {};
@@ -97,8 +85,7 @@ std::optional<std::string> InstructorDesk::instructorToken(const Request& reques
 // 401 for no session, 403 for a student's: only the instructor's sign-in lets in.
 std::optional<Response> InstructorDesk::refusal(const Request& request, bool student) {
   if (instructorToken(request)) {
-    if (request.method() == http::verb::post && !links_.sameOrigin(request, false)) return plain(request, http::status::forbidden);
-    if (request.method() == http::verb::post && !isForm(request)) return plain(request, http::status::unsupported_media_type);
+    if (request.method() == http::verb::post) return links_.refusedCrossSite(request);
     return std::nullopt;
   }
   if (student) return plain(request, http::status::forbidden, "This is the instructor's.");
@@ -172,9 +159,8 @@ std::optional<Response> InstructorDesk::respondAtOnce(const Request& request, st
 }
 
 asio::awaitable<Response> InstructorDesk::signIn(const Request& request, const std::string& address) {
-  if (!links_.sameOrigin(request, false)) co_return plain(request, http::status::forbidden);
-  if (!isForm(request)) co_return plain(request, http::status::unsupported_media_type);
-  if (!limit_.allow(address, SignInLimit::Clock::now())) co_return plain(request, http::status::too_many_requests, TOO_MANY);
+  if (std::optional<Response> refused = links_.refusedCrossSite(request)) co_return std::move(*refused);
+  if (!limit_.allow(address, SignInLimit::Clock::now())) co_return links_.tooManyTries(request, address, "instructor");
   std::string password = field(parseForm(request.body()), "password");
   bool set = false, right = false;
   co_await links_.offLoop([this, &set, &right, &password] {
@@ -183,8 +169,7 @@ asio::awaitable<Response> InstructorDesk::signIn(const Request& request, const s
   });
   if (!set) co_return plain(request, http::status::forbidden, NO_PASSWORD);
   if (!right) {
-    limit_.refused(address, SignInLimit::Clock::now());
-    log("an instructor's sign-in from " + address + " was refused");
+    links_.signInRefused(address, "instructor");
     co_return plain(request, http::status::unauthorized, NOT_RIGHT);
   }
   const std::string token = newSessionToken();
@@ -291,7 +276,7 @@ InstructorDesk::Upgrade InstructorDesk::upgrade(const Request& request, bool stu
     upgrade.refusal = std::move(refused);
     return upgrade;
   }
-  if (!links_.sameOrigin(request, true)) {
+  if (!links_.ownPage(request)) {
     upgrade.refusal = plain(request, http::status::forbidden);
     return upgrade;
   }

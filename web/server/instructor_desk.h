@@ -34,8 +34,15 @@ class InstructorDesk {
  public:
   using Sessions = std::map<std::string, std::shared_ptr<StudentSession>>;
   struct Links {
-    // Whether the request's Origin is the server's own (`required`: a missing one is not).
-    std::function<bool(const Request&, bool required)> sameOrigin;
+    // Whether the request comes from a page of this server (its Origin the server's own).
+    std::function<bool(const Request&)> ownPage;
+    // What a POST from another site, or without a form body, is refused with (403, 415); none
+    // when it may go on.
+    std::function<std::optional<Response>(const Request&)> refusedCrossSite;
+    // A wrong password, counted against the address with the students' refusals and logged.
+    std::function<void(const std::string& address, std::string_view which)> signInRefused;
+    // The answer to a sign-in of an address that must wait (429).
+    std::function<Response(const Request&, const std::string& address, std::string_view which)> tooManyTries;
     // The student's session and program end; the page is told 4006.
     std::function<void(const std::string& student)> endStudent;
     // `work` on the server's hashing thread (Argon2id, the record locks), resumed on the loop;
@@ -48,6 +55,9 @@ class InstructorDesk {
   InstructorDesk(boost::asio::any_io_executor executor, Classroom& classroom, SignInLimit& limit, const Sessions& sessions,
                  const PageFiles& pages, bool secureCookies, Links links);
   ~InstructorDesk();
+
+  // Whether the request's cookie names the instructor's live session.
+  bool instructorSignedIn(const Request& request) { return instructorToken(request).has_value(); }
 
   static bool handles(std::string_view path) { return path == "/instructor" || path.starts_with("/instructor/"); }
   static bool isEventStream(std::string_view path) { return path == "/instructor/events"; }

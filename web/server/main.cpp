@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#include <sys/resource.h>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
@@ -168,6 +169,12 @@ int run(const Options& options) {
               << ks::escapeControls(classroom->folder().string()) << " makes one" << std::endl;
   const PageFiles pages = options.pageDir ? PageFiles(*options.pageDir) : PageFiles();
   ::signal(SIGPIPE, SIG_IGN);
+  // A connection, a page and a program's socket each take a descriptor: a class of 200 and the
+  // connections not signed in yet need more than the usual soft limit of 1024.
+  if (rlimit files{}; ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
+  }
   boost::asio::io_context io(1);
   std::optional<WebServer> server;
   try {

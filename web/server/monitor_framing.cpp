@@ -16,6 +16,17 @@ CheckedMessage checkOneMessage(std::span<const std::uint8_t> bytes) {
   return {std::string(bytes.begin(), bytes.end()), std::move(*message)};
 }
 
+std::optional<std::string> pageKeyMessage(std::span<const std::uint8_t> bytes, bool binary) {
+  if (!binary || bytes.size() > PAGE_MESSAGE_LIMIT) return std::nullopt;
+  try {
+    CheckedMessage checked = checkOneMessage(bytes);
+    if (!std::holds_alternative<monitor::KeyPress>(checked.message)) return std::nullopt;
+    return std::move(checked.bytes);
+  } catch (const ProtocolError&) {
+    return std::nullopt;
+  }
+}
+
 void MessageFraming::feed(std::span<const std::uint8_t> bytes) {
   if (start_ > 0) {
     buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(start_));

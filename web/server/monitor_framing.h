@@ -19,6 +19,12 @@ struct CheckedMessage {
 // anything else (a piece of one, two, one that is not the protocol).
 CheckedMessage checkOneMessage(std::span<const std::uint8_t> bytes);
 
+// A page's WebSocket message: one Key message, binary and at most PAGE_MESSAGE_LIMIT bytes, as
+// the monitor encodes a key; the key's message bytes, or none for anything else (the page is
+// then closed with 1008).
+inline constexpr std::size_t PAGE_MESSAGE_LIMIT = 64;
+std::optional<std::string> pageKeyMessage(std::span<const std::uint8_t> bytes, bool binary);
+
 class MessageFraming {
  public:
   void feed(std::span<const std::uint8_t> bytes);

@@ -7,17 +7,28 @@ constexpr std::size_t TIDY_ABOVE = 4096;  // addresses remembered before the qui
 
 }  // namespace
 
-bool SignInLimit::allow(const std::string& address, Clock::time_point now) {
-  if (attempts_.size() > TIDY_ABOVE) {
-    std::erase_if(attempts_, [now](const auto& entry) { return entry.second.empty() || now - entry.second.back() >= WINDOW; });
-  }
-  const auto found = attempts_.find(address);
-  if (found == attempts_.end()) return true;
-  std::deque<Clock::time_point>& times = found->second;
-  while (!times.empty() && now - times.front() >= WINDOW) times.pop_front();
-  return times.size() < static_cast<std::size_t>(tries_);
+bool SignInLimit::quiet(const Address& address, Clock::time_point now) const {
+  return now >= address.pausedUntil && now - address.lastRefusal >= longestPause_ + WINDOW;
 }
 
-void SignInLimit::refused(const std::string& address, Clock::time_point now) { attempts_[address].push_back(now); }
+SignInLimit::Clock::duration SignInLimit::waitOf(const std::string& address, Clock::time_point now) {
+  if (addresses_.size() > TIDY_ABOVE) std::erase_if(addresses_, [this, now](const auto& entry) { return quiet(entry.second, now); });
+  const auto found = addresses_.find(address);
+  if (found == addresses_.end()) return Clock::duration::zero();
+  return std::max(found->second.pausedUntil - now, Clock::duration::zero());
+}
+
+std::chrono::seconds SignInLimit::refused(const std::string& address, Clock::time_point now) {
+  Address& entry = addresses_[address];
+  if (quiet(entry, now)) entry = Address{};
+  while (!entry.refusals.empty() && now - entry.refusals.front() >= WINDOW) entry.refusals.pop_front();
+  entry.refusals.push_back(now);
+  entry.lastRefusal = now;
+  if (entry.refusals.size() < static_cast<std::size_t>(tries_)) return std::chrono::seconds(0);
+  entry.refusals.clear();
+  entry.lastPause = entry.lastPause.count() == 0 ? firstPause_ : std::min(entry.lastPause * 2, longestPause_);
+  entry.pausedUntil = now + entry.lastPause;
+  return entry.lastPause;
+}
 
 }  // namespace ks::web

@@ -3,6 +3,7 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -27,8 +28,10 @@
 #include "web/server/monitor_framing.h"
 #include "web/server/page_files.h"
 #include "web/server/page_outbox.h"
+#include "web/server/request_reader.h"
 #include "web/server/sign_in_limit.h"
 #include "web/server/student_session.h"
+#include "web/server/waiting_connections.h"
 
 namespace ks::web {
 
@@ -40,16 +43,11 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
-constexpr auto REQUEST_TIME = std::chrono::seconds(10);  // to send a request's header and body
-constexpr std::size_t HEADER_LIMIT = 8 * 1024;
-constexpr std::size_t BODY_LIMIT = 4 * 1024;
-// A Key message is at most 6 bytes; anything up to this is read and refused with 1008, anything
-// longer is not read at all.
-constexpr std::size_t PAGE_MESSAGE_LIMIT = 64;
+// A Key message is at most 6 bytes; anything up to PAGE_MESSAGE_LIMIT is read and refused
+// with 1008, anything longer than this is not read at all.
 constexpr std::size_t PAGE_FRAME_LIMIT = 4096;
-// Beast pings after half the idle time without a word from the page, and drops the page after
-// the whole of it.
-constexpr auto PAGE_IDLE_TIME = std::chrono::seconds(40);
+constexpr auto TLS_SHUTDOWN_TIME = std::chrono::seconds(10);
+constexpr auto ACCEPT_RETRY_TIME = std::chrono::milliseconds(100);
 // permessage-deflate with its context kept between messages: a typed character is a Screen
 // message that differs from the one before in a cell or two, so the window must reach back over
 // a whole Screen (4 KB). 8 KB of window and a small hash table keep two hundred pages small.
@@ -60,10 +58,24 @@ constexpr int INFLATE_WINDOW_BITS = 9;  // what the page sends is a few bytes
 constexpr std::string_view NOT_RIGHT = "The student number or the class passphrase is not right.";
 constexpr std::string_view TOO_MANY = "Too many tries. Wait a minute and try again.";
 constexpr std::string_view FULL = "The classroom is full. Ask your instructor.";
+constexpr std::string_view NOT_OUR_PAGE = "This request did not come from the classroom's page.";
+constexpr std::string_view NOT_A_FORM = "A form was expected.";
+constexpr auto TELL_PAUSED_EVERY = std::chrono::minutes(1);  // an address's unheard sign-ins, in the log
+constexpr std::size_t TOLD_PAUSED_TIDY_ABOVE = 4096;
+
 constexpr std::string_view ELSEWHERE =
     "You are signed in on another server of this classroom. Sign out there, or wait until that session ends, then try again.";
 
 void log(const std::string& what) { std::clog << "ks-web: " << what << std::endl; }
+
+// Whether the answer gives the page a session cookie (a sign-in's; a sign-out's takes it away).
+bool signsIn(const Response& response) {
+  const auto found = response.find(http::field::set_cookie);
+  if (found == response.end()) return false;
+  const std::string_view cookie = found->value();
+  return cookie.starts_with(SESSION_COOKIE) && cookie.size() > SESSION_COOKIE.size() + 1 && cookie[SESSION_COOKIE.size()] == '=' &&
+         cookie[SESSION_COOKIE.size() + 1] != ';';
+}
 
 }  // namespace
 
@@ -73,7 +85,8 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
         classroom(classroom),
         pages(pages),
         acceptor(io),
-        limit(classroom.config().signInTries),
+        limit(classroom.config().signInTries, classroom.config().signInPause, classroom.config().signInLongestPause),
+        waiting(static_cast<std::size_t>(classroom.config().waitingConnections), static_cast<std::size_t>(classroom.config().waitingPerAddress)),
         ssl(asio::ssl::context::tls_server),
         sandboxed(options.sandboxed) {
     if (options.tlsCertificate || options.tlsKey) {
@@ -95,7 +108,12 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
     acceptor.listen();
     desk = std::make_unique<InstructorDesk>(
         io.get_executor(), classroom, limit, sessions, pages, secureCookies(),
-        InstructorDesk::Links{[this](const Request& request, bool required) { return sameOrigin(request, required); },
+        InstructorDesk::Links{[this](const Request& request) { return ownPage(request); },
+                              [this](const Request& request) { return refusedCrossSite(request); },
+                              [this](const std::string& address, std::string_view which) { signInRefused(address, which); },
+                              [this](const Request& request, const std::string& address, std::string_view which) {
+                                return tooManyTries(request, address, which);
+                              },
                               [this](const std::string& student) { signOut(student, {}, CloseCode::EndedByInstructor); },
                               [this](std::function<void()> work) { return offLoop(std::move(work)); },
                               // The Author and the Preparer replace lessons in the course.
@@ -148,10 +166,51 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
   // the cookie never goes out in clear, not even to a plain address of the same proxy.
   bool secureCookies() const { return tls || classroom.config().origin.starts_with("https://"); }
 
-  bool sameOrigin(const Request& request, bool required) const {
+  // Whether the request comes from a page of this server (Origin required: browsers send it with
+  // every POST and WebSocket).
+  bool ownPage(const Request& request) const {
     const auto origin = request.find(http::field::origin);
-    if (origin == request.end()) return !required;
-    return origin->value() == ownOrigin(classroom.config().origin, headerOf(request, http::field::host), tls);
+    return fromOwnPage(origin == request.end() ? std::nullopt : std::optional<std::string_view>(origin->value()),
+                       headerOf(request, http::field::sec_fetch_site),
+                       ownOrigin(classroom.config().origin, headerOf(request, http::field::host), tls));
+  }
+
+  // What every POST is refused with when another site's page (or a program posing as a page)
+  // sent it: 403 without our Origin, 415 for a body that is not a form; none when it may go on.
+  std::optional<Response> refusedCrossSite(const Request& request) const {
+    if (!ownPage(request)) return plain(request, http::status::forbidden, NOT_OUR_PAGE);
+    if (!isFormBody(headerOf(request, http::field::content_type))) return plain(request, http::status::unsupported_media_type, NOT_A_FORM);
+    return std::nullopt;
+  }
+
+  // A wrong passphrase or password: counted against the address, and said on the log with the
+  // address and which sign-in it was (never what was typed).
+  void signInRefused(const std::string& address, std::string_view which) {
+    const auto wait = limit.refused(address, SignInLimit::Clock::now());
+    log("a" + std::string(which == "instructor" ? "n " : " ") + std::string(which) + " sign-in from " + address + " was refused");
+    if (wait > SignInLimit::Clock::duration::zero())
+      log("sign-ins from " + address + " are refused unheard for " + std::to_string(secondsOf(wait)) + " s: too many were refused");
+  }
+
+  // The answer to a sign-in of an address that must wait; said on the log once a minute per address.
+  Response tooManyTries(const Request& request, const std::string& address, std::string_view which) {
+    const auto now = SignInLimit::Clock::now();
+    const long wait = secondsOf(limit.waitOf(address, now));
+    if (toldPaused.size() > TOLD_PAUSED_TIDY_ABOVE)
+      std::erase_if(toldPaused, [now](const auto& entry) { return now - entry.second >= TELL_PAUSED_EVERY; });
+    auto [told, first] = toldPaused.try_emplace(address, now);
+    if (first || now - told->second >= TELL_PAUSED_EVERY) {
+      told->second = now;
+      log("a" + std::string(which == "instructor" ? "n " : " ") + std::string(which) + " sign-in from " + address +
+          " was refused unheard: it must wait " + std::to_string(wait) + " s");
+    }
+    Response response = plain(request, http::status::too_many_requests, TOO_MANY);
+    response.set(http::field::retry_after, std::to_string(wait));
+    return response;
+  }
+
+  static long secondsOf(SignInLimit::Clock::duration wait) {
+    return static_cast<long>(std::chrono::ceil<std::chrono::seconds>(wait).count());
   }
 
   // Work on the hashing thread (Argon2id, a record file's lock); what it throws is thrown here.
@@ -180,8 +239,8 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
 
   // -- the HTTP answers ----------------------------------------------------------------------
   asio::awaitable<Response> signIn(const Request& request, const std::string& address) {
-    if (!sameOrigin(request, false)) co_return plain(request, http::status::forbidden);
-    if (!limit.allow(address, SignInLimit::Clock::now())) co_return plain(request, http::status::too_many_requests, TOO_MANY);
+    if (auto refused = refusedCrossSite(request)) co_return std::move(*refused);
+    if (!limit.allow(address, SignInLimit::Clock::now())) co_return tooManyTries(request, address, "student");
     const auto form = parseForm(request.body());
     std::string typed, passphrase;
     if (form) {
@@ -192,8 +251,7 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
     const bool rightPassphrase = co_await checkPassphrase(std::move(passphrase));
     const std::optional<std::string> student = studentNumberOf(typed);
     if (!rightPassphrase || !student || !classroom.registered(*student)) {
-      limit.refused(address, SignInLimit::Clock::now());
-      log("a sign-in from " + address + " was refused");
+      signInRefused(address, "student");
       co_return plain(request, http::status::unauthorized, NOT_RIGHT);
     }
     if (!sessions.contains(*student) && sessions.size() >= static_cast<std::size_t>(classroom.config().maxSessions))
@@ -229,7 +287,7 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
   }
 
   Response signOutAnswer(const Request& request) {
-    if (!sameOrigin(request, false)) return plain(request, http::status::forbidden);
+    if (auto refused = refusedCrossSite(request)) return std::move(*refused);
     if (const auto session = sessionOf(request)) {
       log("student " + session->student() + " signed out");
       signOut(session->student());
@@ -318,7 +376,9 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
     const auto page = std::make_shared<Page<Stream>>(std::move(stream));
     auto& ws = page->ws;
     beast::get_lowest_layer(ws).expires_never();
-    ws.set_option(websocket::stream_base::timeout{REQUEST_TIME, PAGE_IDLE_TIME, true});
+    // Beast pings after half the idle time without a word from the page, and drops the page
+    // after the whole of it.
+    ws.set_option(websocket::stream_base::timeout{classroom.config().requestTime, classroom.config().pageIdleTime, true});
     ws.set_option(websocket::stream_base::decorator([](websocket::response_type& response) { secure(response); }));
     websocket::permessage_deflate deflate;
     deflate.server_enable = true;
@@ -347,16 +407,13 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
         page->close(CloseCode::PolicyViolation);
         break;
       }
-      try {
-        if (!ws.got_binary() || bytes.size() > PAGE_MESSAGE_LIMIT) throw monitor::ProtocolError("not a binary key message");
-        const CheckedMessage checked = checkOneMessage(bytes);
-        if (!std::holds_alternative<monitor::KeyPress>(checked.message)) throw monitor::ProtocolError("not a key");
-        session->key(checked.bytes);
-      } catch (const monitor::ProtocolError& bad) {
+      const std::optional<std::string> keyMessage = pageKeyMessage(bytes, ws.got_binary());
+      if (!keyMessage) {
         log("student " + session->student() + ": the page sent what is not a key: it is closed");
         page->close(CloseCode::PolicyViolation);
         break;
       }
+      session->key(*keyMessage);
     }
     if (watching)
       session->unwatch(page.get());
@@ -370,27 +427,30 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
   }
 
   // -- connections ----------------------------------------------------------------------------
+  // `waitingPlace` is the connection's place among those not signed in yet, left as soon as a
+  // request shows a signed-in session.
   template <class Stream>
-  asio::awaitable<void> serveHttp(Stream stream, std::string address) {
+  asio::awaitable<void> serveHttp(Stream stream, std::string address, WaitingConnections::Place waitingPlace) {
     const auto self = shared_from_this();
     beast::flat_buffer buffer;
     for (;;) {
-      http::request_parser<http::string_body> parser;
-      parser.header_limit(HEADER_LIMIT);
-      parser.body_limit(BODY_LIMIT);
-      beast::get_lowest_layer(stream).expires_after(REQUEST_TIME);
+      RequestParser parser;
+      limitRequest(parser);
+      // The whole request within the time, from the moment the connection waits for it: a
+      // client that sends its head a byte at a time is cut off all the same.
+      beast::get_lowest_layer(stream).expires_after(classroom.config().requestTime);
       boost::system::error_code error;
       co_await http::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
-      if (error == http::error::body_limit || error == http::error::header_limit) {
-        Request request;
-        Response response = plain(request, error == http::error::body_limit ? http::status::payload_too_large
-                                                                             : http::status::request_header_fields_too_large);
-        response.keep_alive(false);
-        co_await http::async_write(stream, response, asio::redirect_error(asio::use_awaitable, error));
+      if (error) {
+        if (const auto refusal = refusalOf(error)) {
+          Response response = plain(Request{}, *refusal);
+          response.keep_alive(false);
+          co_await http::async_write(stream, response, asio::redirect_error(asio::use_awaitable, error));
+        }
         break;
       }
-      if (error) break;
       Request request = parser.release();
+      if (waitingPlace.held() && (sessionOf(request) || desk->instructorSignedIn(request))) waitingPlace.leave();
       const std::string_view path = request.target().substr(0, request.target().find('?'));
       if (websocket::is_upgrade(request) && InstructorDesk::handles(path)) {
         InstructorDesk::Upgrade upgrade = desk->upgrade(request, sessionOf(request) != nullptr);
@@ -408,7 +468,7 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
       }
       if (websocket::is_upgrade(request)) {
         const auto session = sessionOf(request);
-        if (!session || !sameOrigin(request, true) || request.target() != "/ws") {
+        if (!session || !ownPage(request) || request.target() != "/ws") {
           Response refused = plain(request, http::status::forbidden, "not signed in");
           refused.keep_alive(false);
           co_await http::async_write(stream, refused, asio::redirect_error(asio::use_awaitable, error));
@@ -421,7 +481,8 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
       const std::string client = clientAddress(address, forwarded == request.end() ? std::string_view{} : std::string_view(forwarded->value()),
                                                classroom.config().proxies);
       Response response = co_await answerRequest(request, client);
-      beast::get_lowest_layer(stream).expires_after(REQUEST_TIME);
+      if (waitingPlace.held() && signsIn(response)) waitingPlace.leave();
+      beast::get_lowest_layer(stream).expires_after(classroom.config().requestTime);
       co_await http::async_write(stream, response, asio::redirect_error(asio::use_awaitable, error));
       if (error || !response.keep_alive()) break;
     }
@@ -435,17 +496,17 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
   }
   static asio::awaitable<void> closeStream(beast::ssl_stream<beast::tcp_stream>& stream) {
     boost::system::error_code ignored;
-    beast::get_lowest_layer(stream).expires_after(REQUEST_TIME);
+    beast::get_lowest_layer(stream).expires_after(TLS_SHUTDOWN_TIME);
     co_await stream.async_shutdown(asio::redirect_error(asio::use_awaitable, ignored));
   }
 
-  asio::awaitable<void> serveTls(tcp::socket socket, std::string address) {
+  asio::awaitable<void> serveTls(tcp::socket socket, std::string address, WaitingConnections::Place waitingPlace) {
     beast::ssl_stream<beast::tcp_stream> stream(beast::tcp_stream(std::move(socket)), ssl);
-    beast::get_lowest_layer(stream).expires_after(REQUEST_TIME);
+    beast::get_lowest_layer(stream).expires_after(classroom.config().requestTime);
     boost::system::error_code error;
     co_await stream.async_handshake(asio::ssl::stream_base::server, asio::redirect_error(asio::use_awaitable, error));
     if (error) co_return;
-    co_await serveHttp(std::move(stream), std::move(address));
+    co_await serveHttp(std::move(stream), std::move(address), std::move(waitingPlace));
   }
 
   asio::awaitable<void> acceptConnections() {
@@ -454,13 +515,29 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
       boost::system::error_code error;
       tcp::socket socket = co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, error));
       if (error == asio::error::operation_aborted || !acceptor.is_open()) co_return;
-      if (error) continue;
+      if (error) {
+        // Out of file descriptors, most likely: the connection waits in the backlog, and asking
+        // again at once would only spin.
+        asio::steady_timer pause(io, ACCEPT_RETRY_TIME);
+        co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, error));
+        continue;
+      }
       socket.set_option(tcp::no_delay(true), error);
       std::string address = socket.remote_endpoint(error).address().to_string();
+      // Behind a proxy every connection is the proxy's: only the limit in all holds for it.
+      std::optional<WaitingConnections::Place> place = waiting.enter(address, !isProxy(address, classroom.config().proxies));
+      if (!place) {
+        // One too many not signed in: closed at once, unread, so that it holds nothing.
+        if (!toldFull) log("connections not signed in are at their limit: new ones are closed (" + address + ")");
+        toldFull = true;
+        socket.close(error);
+        continue;
+      }
+      if (waiting.waiting() * 2 < static_cast<std::size_t>(classroom.config().waitingConnections)) toldFull = false;
       if (tls)
-        asio::co_spawn(io, serveTls(std::move(socket), std::move(address)), asio::detached);
+        asio::co_spawn(io, serveTls(std::move(socket), std::move(address), std::move(*place)), asio::detached);
       else
-        asio::co_spawn(io, serveHttp(beast::tcp_stream(std::move(socket)), std::move(address)), asio::detached);
+        asio::co_spawn(io, serveHttp(beast::tcp_stream(std::move(socket)), std::move(address), std::move(*place)), asio::detached);
     }
   }
 
@@ -469,6 +546,9 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
   const PageFiles& pages;
   tcp::acceptor acceptor;
   SignInLimit limit;
+  std::map<std::string, SignInLimit::Clock::time_point> toldPaused;  // when the log last said an address waits
+  WaitingConnections waiting;
+  bool toldFull = false;
   asio::ssl::context ssl;
   bool tls = false;
   bool sandboxed;

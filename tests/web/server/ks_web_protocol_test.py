@@ -22,6 +22,7 @@ BUILD = os.path.abspath(sys.argv.pop(1))
 HERE = os.path.dirname(os.path.abspath(__file__))
 FAKE = os.path.join(HERE, "fake_program.py")
 PASSPHRASE = "owls-at-midnight"
+FORM = "application/x-www-form-urlencoded"
 WAIT = 20  # seconds: how long an awaited event may take before the test fails
 
 HELLO, SCREEN, KEY, CLOSED = 1, 4, 8, 9
@@ -297,7 +298,8 @@ class Refusals(unittest.IsolatedAsyncioTestCase):
         with self.assertRaises(websockets.exceptions.InvalidStatusCode) as refused:
             await c.page(token, "http://elsewhere.example")
         self.assertEqual(refused.exception.status_code, 403)
-        status, _, _ = c.request("POST", "/signout", headers={"Cookie": "ks_session=" + token, "Origin": c.origin})
+        status, _, _ = c.request("POST", "/signout", headers={"Cookie": "ks_session=" + token, "Origin": c.origin,
+                                                        "Content-Type": FORM})
         self.assertEqual(status, 204)
         with self.assertRaises(websockets.exceptions.InvalidStatusCode) as refused:
             await c.page(token)
@@ -398,7 +400,8 @@ class RealFrontEnd(unittest.IsolatedAsyncioTestCase):
             rows = await until("Quit")
             self.assertTrue(any("Presenter" in row for row in rows), rows)
             # Signing out ends KSMENU as Ctrl-C does: an ordinary end, the next start a fresh one.
-            status, _, _ = c.request("POST", "/signout", headers={"Cookie": "ks_session=" + token, "Origin": c.origin})
+            status, _, _ = c.request("POST", "/signout", headers={"Cookie": "ks_session=" + token, "Origin": c.origin,
+                                                        "Content-Type": FORM})
             self.assertEqual(status, 204)
             self.assertEqual(await closed_with(ws), 4003)
 

@@ -150,8 +150,9 @@ TEST(SignInLimit, RefusalsInTheLastMinuteCountPerAddress) {
   limit.refused("10.0.0.1", start + std::chrono::seconds(30));
   EXPECT_FALSE(limit.allow("10.0.0.1", start + std::chrono::seconds(31)));
   EXPECT_TRUE(limit.allow("10.0.0.2", start + std::chrono::seconds(31)));
-  // A minute after the first refusal, one try is free again.
-  EXPECT_TRUE(limit.allow("10.0.0.1", start + std::chrono::seconds(60)));
+  // At the limit the address waits a minute, then its tries are free again.
+  EXPECT_FALSE(limit.allow("10.0.0.1", start + std::chrono::seconds(89)));
+  EXPECT_TRUE(limit.allow("10.0.0.1", start + std::chrono::seconds(90)));
 }
 
 TEST(ClassroomConfig, WrittenAndReadBack) {

@@ -205,9 +205,13 @@ RecordFileChange changeRecordFile(const Dos& dos, std::string_view fileName, con
 
 StudentScore scoreOf(const StudentRecord& record) {
   const auto total = [&record](int counter) { return static_cast<int>(record.counterTotals[static_cast<std::size_t>(counter - 1)]); };
+  return scoreOf(total(6) + total(12) + total(15), total(1) + total(2) + total(3));
+}
+
+StudentScore scoreOf(int right, int questions) {
   StudentScore score;
-  score.right = total(6) + total(12) + total(15);
-  score.questions = total(1) + total(2) + total(3);
+  score.right = right;
+  score.questions = questions;
   if (score.questions > 0)
     score.percent = static_cast<int>(std::floor(100.0 * score.right / score.questions + 0.5));
   return score;

@@ -112,5 +112,7 @@ struct StudentScore {
   int percent = 0;
 };
 StudentScore scoreOf(const StudentRecord& record);
+// The same of answers counted together (several records of one student).
+StudentScore scoreOf(int right, int questions);
 
 }  // namespace ks

@@ -60,7 +60,7 @@ std::optional<std::u32string> codePointsOf(std::string_view text) {
 struct ClassStudent {
   std::string number;
   std::string name;
-  StudentRecord totals;  // summed over the files
+  int right = 0, questions = 0;  // summed over the files
   std::vector<std::pair<const CourseRecords*, const StudentRecord*>> records;
 };
 
@@ -111,17 +111,18 @@ std::string classJson(const std::vector<CourseRecords>& records, const std::map<
     for (const RecordedStudent& recorded : file.contents.students) {
       const std::string number = studentNumberText(recorded.record.recordStudentNumber);
       auto [at, fresh] = indexOf.try_emplace(number, students.size());
-      if (fresh) students.push_back({number, utf8Of(trimmed(recorded.record.registrationText)), {}, {}});
+      if (fresh) students.push_back({number, utf8Of(trimmed(recorded.record.registrationText)), 0, 0, {}});
       ClassStudent& student = students[at->second];
       // The first record of a number in a file is the one the programs use.
       if (std::any_of(student.records.begin(), student.records.end(), [&](const auto& r) { return r.first == &file; })) continue;
       student.records.emplace_back(&file, &recorded.record);
-      for (std::size_t i = 0; i < student.totals.counterTotals.size(); ++i)
-        student.totals.counterTotals[i] = static_cast<std::int16_t>(student.totals.counterTotals[i] + recorded.record.counterTotals[i]);
+      const StudentScore score = scoreOf(recorded.record);
+      student.right += score.right;
+      student.questions += score.questions;
     }
   }
   for (const auto& [number, activity] : signedIn)
-    if (indexOf.try_emplace(number, students.size()).second) students.push_back({number, "", {}, {}});
+    if (indexOf.try_emplace(number, students.size()).second) students.push_back({number, "", 0, 0, {}});
 
   std::string json = "{\"students\":[";
   for (std::size_t s = 0; s < students.size(); ++s) {
@@ -140,7 +141,7 @@ std::string classJson(const std::vector<CourseRecords>& records, const std::map<
     json += ",";
     appendNumber(json, "lessonsFinished", finished);
     json += ",";
-    appendNumber(json, "score", scoreOf(student.totals).percent);
+    appendNumber(json, "score", scoreOf(student.right, student.questions).percent);
     json += ",\"records\":[";
     for (std::size_t r = 0; r < student.records.size(); ++r) {
       const CourseRecords& file = *student.records[r].first;

@@ -276,6 +276,36 @@ class Records(Base):
         self.assertEqual((view["1003"]["records"][0]["right"], view["1003"]["records"][0]["wrong"], view["1003"]["score"]),
                          (3, 1, 75))
 
+    async def test_a_student_of_two_record_files_is_one_row_with_the_figures_of_each(self):
+        c = self.classroom
+        # A second lesson keeping its records in a file of its own, holding the same students.
+        course = os.path.join(c.root, "course")
+        with open(os.path.join(course, "MOONTWO.CBT"), "w") as f:
+            f.write("r=SKYTWO,\r\n")
+        with open(c.record_file(), "rb") as f:
+            data = f.read()
+        with open(os.path.join(course, "SKYTWO"), "wb") as f:
+            f.write(data)
+        self.write_totals(c, 2, "12-31-2026", {1: 10000, 5: 2, 6: 7000})
+        two = os.path.join(course, "SKYTWO")
+        with open(two, "r+b") as f:  # 1001 there: 32000 questions, all right (more than 16 bits hold, summed)
+            f.seek(RECORD + 8)
+            f.write(b"12-29-2026")
+            for counter, value in {1: 32000, 5: 1, 6: 32000}.items():
+                f.seek(RECORD + 2 * counter + 16)
+                f.write(struct.pack("<h", value))
+        _, teacher, _ = c.instructor()
+        view = c.class_view(teacher)
+        self.assertEqual(list(view), ["1001", "1002", "1003"])
+        ada = view["1001"]
+        self.assertEqual([(r["file"], r["lessons"], r["date"], r["lessonsFinished"], r["score"]) for r in ada["records"]],
+                         [("SKYTWO", ["MOONTWO"], "12-29-2026", 1, 100), ("SKYCLASS", ["THEMOON"], "12-31-2026", 2, 70)])
+        self.assertEqual((ada["lessonsFinished"], ada["score"]), (3, 93))  # 39000 right of 42000
+        rows = c.get("/instructor/records.csv", teacher)[2].decode().split("\r\n")
+        self.assertEqual([row.split(",")[:3] for row in rows[1:-1]],
+                         [["SKYTWO", "1001", "12-29-2026"], ["SKYTWO", "1002", ""], ["SKYTWO", "1003", ""],
+                          ["SKYCLASS", "1001", "12-31-2026"], ["SKYCLASS", "1002", ""], ["SKYCLASS", "1003", ""]])
+
     async def test_roster_add_and_remove_show_in_the_class_and_at_sign_in(self):
         c = self.classroom
         _, teacher, _ = c.instructor()

@@ -85,7 +85,11 @@ StudentSession::~StudentSession() {
   if (pid_ > 0) signalProgram(pid_, SIGKILL);
 }
 
-void StudentSession::log(const std::string& what) const { std::clog << "ks-web: student " << student_ << ": " << what << std::endl; }
+// "student 1001: ...", and for the instructor's machine "instructor: ...".
+void StudentSession::log(const std::string& what) const {
+  const bool student = !student_.empty() && std::isdigit(static_cast<unsigned char>(student_.front()));
+  std::clog << "ks-web: " << (student ? "student " + student_ : student_) << ": " << what << std::endl;
+}
 
 void StudentSession::attach(std::shared_ptr<PageLink> page) {
   if (page_) page_->close(CloseCode::SignedInElsewhere);

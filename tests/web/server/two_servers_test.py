@@ -219,7 +219,7 @@ class TwoServers(unittest.IsolatedAsyncioTestCase):
         self.assertEqual(a.post("/instructor/signout", token=tokens[0])[0], 204)
         await ws.close()
         for _ in range(WAIT * 10):
-            if "student instructor: the programs ended" in a.logged():
+            if "ks-web: instructor: the programs ended" in a.logged():
                 break
             await asyncio.sleep(0.1)
         ws = await b.page(tokens[1], "/instructor/ws")

@@ -14,7 +14,8 @@ import sys
 import unittest
 
 # Takes the build folder off the command line, as the protocol test does.
-from ks_web_protocol_test import FORM, PASSPHRASE, WAIT, Classroom, closed_with, key, receive, wait_for
+from ks_web_protocol_test import FORM, PASSPHRASE, WAIT, Classroom, key, receive
+import ks_web_instructor_test as instructor  # noqa: E402
 
 FOREIGN = "http://elsewhere.example"
 
@@ -153,9 +154,17 @@ class RawPage:
             self.sock.close()
 
 
+class InstructorsClassroom(instructor.Classroom):
+    def instructor_bringing(self, cookie):
+        """The instructor's sign-in from a browser that already holds a cookie."""
+        status, headers, text = self.post("/instructor/signin", "password=" + instructor.PASSWORD, token=cookie)
+        found = re.match(r"ks_session=([A-Za-z0-9_-]+);", headers.get("Set-Cookie", ""))
+        return status, found.group(1) if found else None, text
+
+
 class CrossSite(unittest.IsolatedAsyncioTestCase):
     def setUp(self):
-        self.classroom = Classroom()
+        self.classroom = InstructorsClassroom()
 
     def tearDown(self):
         self.classroom.close()
@@ -163,10 +172,28 @@ class CrossSite(unittest.IsolatedAsyncioTestCase):
     def test_other_sites_cannot_change_anything(self):
         c = self.classroom
         _, token, _, _ = c.sign_in("1002")
-        sign_in = "student=1001&passphrase=" + PASSPHRASE
-        # Each state-changing endpoint, with its right body and what shows it happened.
-        endpoints = [("/signin", sign_in, lambda: c.students() != ["1002"]),
-                     ("/signout", "", lambda: c.request("GET", "/session", headers={"Cookie": "ks_session=" + token})[0] != 200)]
+        _, teacher, _ = c.instructor()
+        with open(os.path.join(c.root, "classroom.conf")) as f:
+            conf = f.read()
+
+        def signed_in(cookie, path="/session"):
+            return c.request("GET", path, headers={"Cookie": "ks_session=" + cookie})[0] == 200
+
+        def roster():
+            return set(c.class_view(teacher))
+
+        students = roster()
+        # Each state-changing endpoint, the cookie it is sent with, its right body, and what shows
+        # it happened.
+        endpoints = [("/signin", token, "student=1001&passphrase=" + PASSPHRASE, lambda: c.students() != ["1002"]),
+                     ("/signout", token, "", lambda: not signed_in(token)),
+                     ("/instructor/signin", None, "password=" + instructor.PASSWORD, lambda: False),
+                     ("/instructor/signout", teacher, "", lambda: not signed_in(teacher, "/instructor/session")),
+                     ("/instructor/end", teacher, "student=1002", lambda: not signed_in(token)),
+                     ("/instructor/roster/add", teacher, "student=1007&name=MALLORY", lambda: roster() != students),
+                     ("/instructor/roster/remove", teacher, "student=1003", lambda: roster() != students),
+                     ("/instructor/passphrase", teacher, "passphrase=chosen-by-another-site",
+                      lambda: open(os.path.join(c.root, "classroom.conf")).read() != conf)]
         refusals = [("a foreign Origin", dict(origin=FOREIGN), 403),
                     ("no Origin", dict(origin=None), 403),
                     ("the Origin of a sandboxed frame", dict(origin="null"), 403),
@@ -174,26 +201,29 @@ class CrossSite(unittest.IsolatedAsyncioTestCase):
                     ("a text body", dict(origin=c.origin, content_type="text/plain"), 415),
                     ("a JSON body", dict(origin=c.origin, content_type="application/json"), 415),
                     ("no Content-Type", dict(origin=c.origin, content_type=None), 415)]
-        for path, body, happened in endpoints:
+        for path, cookie, body, happened in endpoints:
             for name, how, expected in refusals:
                 with self.subTest(path=path, case=name):
-                    path_, body_, headers = form_post(path, body, cookie=token, **how)
+                    path_, body_, headers = form_post(path, body, cookie=cookie, **how)
                     status, answer_headers, _ = c.request("POST", path_, body_, headers)
                     self.assertEqual(status, expected)
                     self.assertNotIn("Set-Cookie", answer_headers)
                     self.assertFalse(happened())
-        # The WebSocket: a foreign Origin and none are refused before any program starts.
-        for name, origin in [("a foreign Origin", FOREIGN), ("no Origin", "")]:
-            with self.subTest(ws=name):
-                s = raw(c.port, ("GET /ws HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n%s"
-                                 "Cookie: ks_session=%s\r\n\r\n" % (c.port, "Origin: %s\r\n" % origin if origin else "", token)).encode())
-                self.assertEqual(status_of(read_all(s)), 403)
+        # The WebSockets: a foreign Origin and none are refused before anything starts or is seen.
+        for path, cookie in [("/ws", token), ("/instructor/ws", teacher), ("/instructor/watch?student=1002", teacher)]:
+            for name, origin in [("a foreign Origin", FOREIGN), ("no Origin", "")]:
+                with self.subTest(ws=path, case=name):
+                    s = raw(c.port, ("GET %s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                     "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n%s"
+                                     "Cookie: ks_session=%s\r\n\r\n"
+                                     % (path, c.port, "Origin: %s\r\n" % origin if origin else "", cookie)).encode())
+                    self.assertEqual(status_of(read_all(s)), 403)
         self.assertEqual(sorted(os.listdir(c.machine("1002"))), sorted(os.listdir(os.path.join(c.root, "machine"))))
-        # The same requests from our own page do what they are for.
-        path, body, headers = form_post("/signout", "", c.origin, cookie=token)
-        self.assertEqual(c.request("POST", path, body, headers)[0], 204)
-        self.assertEqual(c.request("GET", "/session", headers={"Cookie": "ks_session=" + token})[0], 401)
+        # The same requests from our own pages do what they are for.
+        for path, cookie, body, happened in endpoints[4:6]:
+            path_, body_, headers = form_post(path, body, c.origin, cookie=cookie)
+            self.assertEqual(c.request("POST", path_, body_, headers)[0], 204)
+            self.assertTrue(happened())
 
     async def test_a_cookie_sent_before_sign_in_is_never_adopted(self):
         c = self.classroom
@@ -210,6 +240,13 @@ class CrossSite(unittest.IsolatedAsyncioTestCase):
         self.assertNotIn(again, (given, chosen))
         self.assertEqual(c.request("GET", "/session", headers={"Cookie": "ks_session=" + given})[0], 401)
         self.assertEqual(c.request("GET", "/session", headers={"Cookie": "ks_session=" + again})[0], 200)
+        # The instructor's sign-in takes on no cookie either, not even a student's live one.
+        for brought in [chosen, again]:
+            with self.subTest(instructor_with=brought):
+                status, teacher, _ = c.instructor_bringing(brought)
+                self.assertEqual(status, 204)
+                self.assertNotIn(teacher, (chosen, again, given))
+                self.assertEqual(c.get("/instructor/session", brought)[0], 401 if brought == chosen else 403)
 
 
 class Guessing(unittest.TestCase):
@@ -235,6 +272,33 @@ class Guessing(unittest.TestCase):
             self.assertIn("a student sign-in from 127.0.0.1 was refused unheard: it must wait", log)
             for secret in ["guess-%d-owls" % i for i in range(6)] + [PASSPHRASE]:
                 self.assertNotIn(secret, log)
+        finally:
+            c.close()
+
+    def test_the_instructors_password_and_the_passphrase_count_together(self):
+        c = InstructorsClassroom(sign_in_tries=3, sign_in_pause_seconds=600)
+        try:
+            self.assertEqual(c.sign_in(passphrase="guess-owls")[0], 401)
+            self.assertEqual(c.instructor("guess-kettle-1")[0], 401)
+            self.assertEqual(c.instructor("guess-kettle-2")[0], 401)
+            # Paused: the right password and the right passphrase are refused unheard alike.
+            status, _, text = c.instructor()
+            self.assertEqual((status, text), (429, b"Too many tries. Wait a minute and try again."))
+            self.assertEqual(c.sign_in()[0], 429)
+            with open(c.log.name) as f:
+                log = f.read()
+            self.assertEqual(log.count("an instructor sign-in from 127.0.0.1 was refused\n"), 2)
+            self.assertEqual(log.count("a student sign-in from 127.0.0.1 was refused\n"), 1)
+            self.assertIn("sign-ins from 127.0.0.1 are refused unheard for 600 s: too many were refused", log)
+            self.assertIn("an instructor sign-in from 127.0.0.1 was refused unheard: it must wait", log)
+            for secret in ["guess-owls", "guess-kettle-1", "guess-kettle-2", instructor.PASSWORD, PASSPHRASE]:
+                self.assertNotIn(secret, log)
+            # Another address is not held back.
+            body = "password=" + instructor.PASSWORD
+            answer = read_all(raw(c.port, ("POST /instructor/signin HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nConnection: close\r\n"
+                                           "Origin: %s\r\nContent-Type: %s\r\nContent-Length: %d\r\n\r\n%s"
+                                           % (c.port, c.origin, FORM, len(body), body)).encode(), source="127.0.0.2"))
+            self.assertEqual(status_of(answer), 204)
         finally:
             c.close()
 
@@ -352,7 +416,7 @@ def wait_until(condition):
 
 class Paths(unittest.TestCase):
     def test_no_url_reaches_a_file_outside_the_page(self):
-        c = Classroom()
+        c = InstructorsClassroom()
         try:
             with open(os.path.join(c.root, "classroom.conf"), "rb") as f:
                 secret = f.read()
@@ -379,6 +443,26 @@ class Paths(unittest.TestCase):
                            b"/index.html#../classroom.conf"]:
                 with self.subTest(target=target):
                     self.assertEqual(read_all(raw(c.port, get(target))), index)
+            # The instructor's own paths, signed in as the instructor: an endpoint with a made-up
+            # query is still that endpoint, and no path under it is a file.
+            _, teacher, _ = c.instructor()
+            cookie = b"Cookie: ks_session=" + teacher.encode() + b"\r\n"
+            for target, expected, starts in [(b"/instructor/records.csv?file=../../classroom.conf", 200, b"Record file"),
+                                             (b"/instructor/roster?../../classroom.conf", 200, b'{"students":'),
+                                             (b"/instructor/class?student=%2e%2e%2fclassroom.conf", 200, b'{"students":'),
+                                             (b"/instructor/watch?student=../../classroom.conf", 400, None),
+                                             (b"/instructor/records.csv/../../classroom.conf", 404, None),
+                                             (b"/instructor/%2e%2e/classroom.conf", 404, None),
+                                             (b"/instructor/..%5cclassroom.conf", 404, None),
+                                             (b"/instructor/../../etc/passwd", 404, None),
+                                             (b"/instructor.html%00", 404, None)]:
+                with self.subTest(target=target):
+                    answer = read_all(raw(c.port, get(target, cookie)))
+                    self.assertEqual(status_of(answer), expected)
+                    if starts:
+                        self.assertTrue(answer.split(b"\r\n\r\n", 1)[1].startswith(starts), answer[-200:])
+                    self.assertNotIn(b"argon2id", answer)
+                    self.assertNotIn(b"root:", answer)
         finally:
             c.close()
 

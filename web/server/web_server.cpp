@@ -477,9 +477,11 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
         co_await servePage(std::move(stream), std::move(request), session);
         co_return;
       }
-      const auto forwarded = request.find("X-Forwarded-For");
-      const std::string client = clientAddress(address, forwarded == request.end() ? std::string_view{} : std::string_view(forwarded->value()),
-                                               classroom.config().proxies);
+      // A proxy may add a header line of its own after the browser's: the lines read as one list.
+      std::string forwarded;
+      for (auto [line, end] = request.equal_range("X-Forwarded-For"); line != end; ++line)
+        forwarded += (forwarded.empty() ? "" : ", ") + std::string(line->value());
+      const std::string client = clientAddress(address, forwarded, classroom.config().proxies);
       Response response = co_await answerRequest(request, client);
       if (waitingPlace.held() && signsIn(response)) waitingPlace.leave();
       beast::get_lowest_layer(stream).expires_after(classroom.config().requestTime);

@@ -86,12 +86,17 @@ class Server:
         with open(self.log.name) as f:
             return f.read()
 
-    def post(self, path, body="", token=None, headers=None):
+    def post(self, path, body="", token=None, headers=None, forwarded=()):
+        """A POST; `forwarded`: X-Forwarded-For header lines, in order."""
         headers = dict(headers or {}, **{"Content-Type": "application/x-www-form-urlencoded", "Origin": self.origin})
         if token:
             headers["Cookie"] = "ks_session=" + token
         connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=WAIT)
-        connection.request("POST", path, body=body, headers=headers)
+        connection.putrequest("POST", path)
+        for name, value in list(headers.items()) + [("X-Forwarded-For", line) for line in forwarded]:
+            connection.putheader(name, value)
+        connection.putheader("Content-Length", str(len(body)))
+        connection.endheaders(body.encode())
         response = connection.getresponse()
         self.cookie = response.getheader("Set-Cookie", "")
         found = re.match(r"ks_session=([A-Za-z0-9_-]+);", self.cookie)
@@ -99,8 +104,8 @@ class Server:
         connection.close()
         return answer
 
-    def sign_in(self, student, passphrase=PASSPHRASE, **headers):
-        return self.post("/signin", "student=%s&passphrase=%s" % (student, passphrase), headers=headers)
+    def sign_in(self, student, passphrase=PASSPHRASE, *forwarded):
+        return self.post("/signin", "student=%s&passphrase=%s" % (student, passphrase), forwarded=forwarded)
 
     def sign_out(self, token):
         return self.post("/signout", token=token)[0]
@@ -286,20 +291,22 @@ class BehindAProxy(unittest.TestCase):
 
     def test_the_cookie_is_secure_and_sign_ins_count_per_computer_the_proxy_names(self):
         proxied = self.serve("proxied", proxy="10.9.9.9, 127.0.0.1")
-        status, _, _ = proxied.sign_in("1001", **{"X-Forwarded-For": "192.168.1.7"})
+        status, _, _ = proxied.sign_in("1001", PASSPHRASE, "192.168.1.7")
         self.assertEqual(status, 204)
         self.assertTrue(proxied.cookie.endswith("; Secure"), proxied.cookie)
-        wrong = [proxied.sign_in("1001", "wrong-one", **{"X-Forwarded-For": "6.6.6.6, 192.168.1.8"})[0] for _ in range(3)]
+        # The browser's own word first, the proxy's after it, on the same line or a line of its own.
+        wrong = [proxied.sign_in("1001", "wrong-one", *lines)[0]
+                 for lines in [("6.6.6.6, 192.168.1.8",), ("6.6.6.7", "192.168.1.8"), ("192.168.1.8",)]]
         self.assertEqual(wrong, [401, 401, 429])
         self.assertIn("192.168.1.8", proxied.logged())  # the refusals are logged with the computer's address
         # The rest of the class, behind the same proxy, signs in all the same.
-        self.assertEqual(proxied.sign_in("1002", **{"X-Forwarded-For": "192.168.1.9"})[0], 204)
+        self.assertEqual(proxied.sign_in("1002", PASSPHRASE, "192.168.1.8", "192.168.1.9")[0], 204)
 
         # With no proxy named, the header is anyone's word and counts for nothing.
         direct = self.serve("direct")
-        wrong = [direct.sign_in("1001", "wrong-one", **{"X-Forwarded-For": "192.168.1.%d" % n})[0] for n in range(3)]
+        wrong = [direct.sign_in("1001", "wrong-one", "192.168.1.%d" % n)[0] for n in range(3)]
         self.assertEqual(wrong, [401, 401, 429])
-        self.assertEqual(direct.sign_in("1002", **{"X-Forwarded-For": "192.168.1.9"})[0], 429)
+        self.assertEqual(direct.sign_in("1002", PASSPHRASE, "192.168.1.9")[0], 429)
 
 
 if __name__ == "__main__":

@@ -207,11 +207,6 @@ class TwoServers(unittest.IsolatedAsyncioTestCase):
 
     async def test_the_instructors_machine_runs_on_one_server_at_a_time(self):
         a, b = self.servers
-        instructor = os.path.join(self.root, "instructor")
-        if not os.path.isdir(instructor):  # a classroom made before it had one
-            shutil.copytree(os.path.join(self.root, "machine"), instructor, symlinks=True)
-            with open(os.path.join(instructor, "machine.conf"), "a") as f:
-                f.write("drive.B = ../course\nscreen = window\n")
         subprocess.run([os.path.join(BUILD, "ks-web"), "--classroom", self.root, "--set-instructor-password"],
                        input="teach-the-moon\n", text=True, check=True, stdout=subprocess.DEVNULL)
         tokens = [server.post("/instructor/signin", "password=teach-the-moon")[1] for server in (a, b)]

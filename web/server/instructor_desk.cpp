@@ -6,6 +6,7 @@
 #include "platform/error.h"
 #include "web/server/class_view.h"
 #include "web/server/classroom.h"
+#include "web/server/off_loop.h"
 #include "web/server/machine_lock.h"
 #include "web/server/page_files.h"
 #include "web/server/sign_in_limit.h"
@@ -214,7 +215,7 @@ asio::awaitable<Response> InstructorDesk::rosterAdd(const Request& request) {
   const RosterAddition student = std::get<RosterAddition>(typed);
   RosterChange change = RosterChange::Done;
   try {
-    co_await links_.offLoop([this, &student, &change] { change = addToRoster(classroom_, student); });
+    co_await runOffLoop(records_, executor_, [this, &student, &change] { change = addToRoster(classroom_, student); });
   } catch (const RecordLocked&) {
     co_return plain(request, http::status::service_unavailable, IN_USE);
   } catch (const SystemError& e) {
@@ -238,7 +239,7 @@ asio::awaitable<Response> InstructorDesk::rosterRemove(const Request& request) {
   if (!student) co_return plain(request, http::status::bad_request, "A student number is digits only, at most 15 of them.");
   RosterChange change = RosterChange::Done;
   try {
-    co_await links_.offLoop([this, &student, &change] { change = removeFromRoster(classroom_, *student); });
+    co_await runOffLoop(records_, executor_, [this, &student, &change] { change = removeFromRoster(classroom_, *student); });
   } catch (const RecordLocked&) {
     co_return plain(request, http::status::service_unavailable, IN_USE);
   } catch (const SystemError& e) {

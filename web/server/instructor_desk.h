@@ -7,6 +7,7 @@
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/stream_traits.hpp>
@@ -45,8 +46,8 @@ class InstructorDesk {
     std::function<Response(const Request&, const std::string& address, std::string_view which)> tooManyTries;
     // The student's session and program end; the page is told 4006.
     std::function<void(const std::string& student)> endStudent;
-    // `work` on the server's hashing thread (Argon2id, the record locks), resumed on the loop;
-    // what it throws is thrown here.
+    // `work` on the server's hashing thread (Argon2id), resumed on the loop; what it throws is
+    // thrown here.
     std::function<boost::asio::awaitable<void>(std::function<void()> work)> offLoop;
     // What the instructor's machine may see and change, asked at each start of its programs.
     std::function<Confinement()> confinement;
@@ -115,6 +116,9 @@ class InstructorDesk {
   std::shared_ptr<StudentSession> machine_;  // the instructor's machine, once its page came
   std::weak_ptr<MachineLock> machineLock_;    // its lock against the classroom's other servers
   ClassView view_;
+  // The roster's changes wait for the record files' locks here, not on the hashing thread, so
+  // that a lock held long never holds up the students' sign-ins.
+  boost::asio::thread_pool records_{1};
   std::chrono::steady_clock::time_point viewTime_{};
 };
 

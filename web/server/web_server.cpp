@@ -26,6 +26,7 @@
 #include "web/server/machine_lock.h"
 #include "web/server/instructor_desk.h"
 #include "web/server/monitor_framing.h"
+#include "web/server/off_loop.h"
 #include "web/server/page_files.h"
 #include "web/server/page_outbox.h"
 #include "web/server/request_reader.h"
@@ -213,22 +214,8 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
     return static_cast<long>(std::chrono::ceil<std::chrono::seconds>(wait).count());
   }
 
-  // Work on the hashing thread (Argon2id, a record file's lock); what it throws is thrown here.
-  asio::awaitable<void> offLoop(std::function<void()> work) {
-    co_await asio::async_initiate<const asio::use_awaitable_t<>&, void(std::exception_ptr)>(
-        [this](auto handler, std::function<void()> job) {
-          asio::post(hashing, [this, handler = std::move(handler), job = std::move(job)]() mutable {
-            std::exception_ptr thrown;
-            try {
-              job();
-            } catch (...) {
-              thrown = std::current_exception();
-            }
-            asio::post(io, [handler = std::move(handler), thrown]() mutable { std::move(handler)(thrown); });
-          });
-        },
-        asio::use_awaitable, std::move(work));
-  }
+  // Work on the hashing thread (Argon2id); what it throws is thrown here.
+  asio::awaitable<void> offLoop(std::function<void()> work) { return runOffLoop(hashing, io.get_executor(), std::move(work)); }
 
   // Argon2id on the hashing thread; the answer comes back to the loop's.
   asio::awaitable<bool> checkPassphrase(std::string passphrase) {

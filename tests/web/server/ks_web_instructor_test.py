@@ -4,12 +4,14 @@ checked on every endpoint, the class view and its event stream, watching and end
 session, the records as CSV, the roster and the class passphrase.
 Usage: ks_web_instructor_test.py BUILD-FOLDER [unittest arguments]"""
 import asyncio
+import fcntl
 import http.client
 import json
 import os
 import struct
 import subprocess
 import sys
+import threading
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -348,6 +350,27 @@ class Records(Base):
             self.assertEqual((status, text), (404, b"Student 1002 is not on the roster."))
         finally:
             events.close()
+
+    async def test_a_record_file_in_use_refuses_the_change_and_holds_up_no_sign_in(self):
+        c = self.classroom
+        _, teacher, _ = c.instructor()
+        # A presenter elsewhere holds the file's first record, as it does while it adds a lesson.
+        with open(c.record_file(), "r+b") as held:
+            fcntl.lockf(held, fcntl.LOCK_EX, RECORD, 0)
+            answer = {}
+            adding = threading.Thread(target=lambda: answer.update(
+                add=c.post("/instructor/roster/add", "student=1009&name=Kit", teacher)))
+            adding.start()
+            try:
+                # The change waits for the lock; the students sign in meanwhile.
+                self.assertEqual(c.sign_in("1001")[0], 204)
+                self.assertTrue(adding.is_alive())
+            finally:
+                adding.join(WAIT)
+            status, _, text = answer["add"]
+            self.assertEqual((status, text), (503, b"The student records are in use. Try again."))
+        self.assertNotIn("1009", c.class_view(teacher))
+        self.assertEqual(c.post("/instructor/roster/add", "student=1009&name=Kit", teacher)[0], 204)
 
     async def test_a_new_passphrase_keeps_running_sessions_and_refuses_the_old_one(self):
         c = self.classroom

@@ -4,7 +4,8 @@
 // watched with the very rows the student's page shows, followed when the student's program ends
 // and starts again, and keys typed on the watching page reaching nobody; the student's session
 // ended after a confirm, the student's page back at the sign-in form with the reason; a student
-// added to the roster.
+// added to the roster; a new class passphrase, after which only it signs a student in; the
+// instructor's sign-out.
 // Usage: node instructor_page_test.mjs BUILD_DIR SOURCE_DIR
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -151,6 +152,36 @@ try {
   await teacher.click('#views button[data-view="class-view"]');
   await rowShows('2024', { name: 'Kit Larkspur', signedIn: 'No' });
 
+  // ---- A new class passphrase: two that differ are refused; then only the new one signs in ----
+  const newPassphrase = 'winter solstice';
+  await teacher.click('#views button[data-view="roster-view"]');
+  await teacher.type('#passphrase', newPassphrase);
+  await teacher.type('#passphrase-again', 'winter solstic');
+  await teacher.click('#passphrase-form button[type=submit]');
+  if ((await text(teacher, '#passphrase-message')) !== 'The two passphrases are not the same.') fail('two different passphrases were taken');
+  await teacher.type('#passphrase-again', 'e');
+  await teacher.click('#passphrase-form button[type=submit]');
+  await until('the new passphrase set', async () => (await text(teacher, '#passphrase-message')).startsWith('The class passphrase is set anew.'),
+    15, () => text(teacher, '#passphrase-message'));
+  const signInWith = async (words) => {
+    await pupil.$$eval('#student, #passphrase', (inputs) => inputs.forEach((input) => { input.value = ''; }));
+    await pupil.$eval('#signin-message', (p) => { p.textContent = ''; });
+    await pupil.type('#student', student);
+    await pupil.type('#passphrase', words);
+    await pupil.keyboard.press('Enter');
+  };
+  await signInWith(passphrase);
+  await until('the old passphrase refused', async () => (await text(pupil, '#signin-message')).includes('not right'), 15,
+    () => text(pupil, '#signin-message'));
+  await signInWith(newPassphrase);
+  await pupilScreens.waitMono('Version 2.00');
+
+  // ---- Signing out: the sign-in form, and the class no longer given ----
+  await teacher.click('#signout');
+  await until('the instructor signed out', async () => (await state(teacher)) === 'signed-out');
+  const after = await teacher.evaluate(async () => (await fetch('/instructor/class')).status);
+  if (after !== 401) fail(`the class is given after the sign-out (${after})`);
+
   ok = errors.length === 0;
   if (!ok) fail(`the pages reported errors: ${errors.join('; ')}`);
 } finally {
@@ -159,4 +190,4 @@ try {
   if (!ok) console.error(readFileSync(classroom.log, 'utf8'));
   rmSync(work, { recursive: true, force: true });
 }
-console.log('instructor_page: sign-in, the class live, watching, ending, the roster');
+console.log('instructor_page: sign-in, the class live, watching, ending, the roster, the passphrase, sign-out');

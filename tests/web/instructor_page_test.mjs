@@ -7,22 +7,14 @@
 // added to the roster; a new class passphrase, after which only it signs a student in; the
 // instructor's sign-out.
 // Usage: node instructor_page_test.mjs BUILD_DIR SOURCE_DIR
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { fail, launchBrowser, until } from './lib/browser.mjs';
-import { makeClassroom, serveClassroom, setInstructorPassword } from './lib/ks_web.mjs';
+import { resolve } from 'node:path';
+import { fail, until } from './lib/browser.mjs';
+import { inClassroom } from './lib/ks_web.mjs';
 import { pageScreens } from './lib/page_screens.mjs';
 
 const buildDir = resolve(process.argv[2]);
-const work = mkdtempSync(join(tmpdir(), 'ks-instructor-page-'));
 const student = '1002', passphrase = 'harvest moon', password = 'lantern-keeper';
-const root = makeClassroom({ buildDir, work, passphrase });
-setInstructorPassword({ buildDir, root, password });
-const classroom = await serveClassroom({ buildDir, work, root });
-const { browser, close } = await launchBrowser(buildDir);
-let ok = false;
-try {
+await inClassroom({ buildDir, name: 'instructor-page', passphrase, password }, async ({ classroom, browser }) => {
   const errors = [];
   const open = async (path) => {
     const page = await (await browser.createBrowserContext()).newPage();
@@ -182,12 +174,6 @@ try {
   const after = await teacher.evaluate(async () => (await fetch('/instructor/class')).status);
   if (after !== 401) fail(`the class is given after the sign-out (${after})`);
 
-  ok = errors.length === 0;
-  if (!ok) fail(`the pages reported errors: ${errors.join('; ')}`);
-} finally {
-  await close();
-  await classroom.close();
-  if (!ok) console.error(readFileSync(classroom.log, 'utf8'));
-  rmSync(work, { recursive: true, force: true });
-}
+  if (errors.length) fail(`the pages reported errors: ${errors.join('; ')}`);
+});
 console.log('instructor_page: sign-in, the class live, watching, ending, the roster, the passphrase, sign-out');

@@ -5,9 +5,12 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
+// Thrown, so that the test's own clean-up runs (the browser closed, ks-web stopped, its log shown)
+// before node ends with the failure.
 export function fail(message) {
   console.error(`FAIL: ${message}`);
-  process.exit(1);
+  process.exitCode = 1;
+  throw new Error(message);
 }
 
 export async function launchBrowser(buildDir) {

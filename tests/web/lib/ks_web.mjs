@@ -1,8 +1,10 @@
 // A classroom of the sample course (ks-setup --classroom) served by a ks-web of its own on a
 // loopback port (the system's choice unless given), with the page's files built into it.
 import { execFileSync, spawn } from 'node:child_process';
-import { openSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, openSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { launchBrowser } from './browser.mjs';
 
 export function makeClassroom({ buildDir, work, passphrase }) {
   const root = join(work, 'class');
@@ -47,4 +49,25 @@ export async function serveClassroom({ buildDir, work, root, listen = '127.0.0.1
 
 export async function startKsWeb({ buildDir, work, passphrase }) {
   return serveClassroom({ buildDir, work, root: makeClassroom({ buildDir, work, passphrase }) });
+}
+
+// A classroom of its own served by ks-web (with the instructor's password when one is given) and
+// a browser, for `body({ classroom, browser })`; whatever happens in it both are closed and the
+// work folder goes, and ks-web's log is shown when the body did not get through.
+export async function inClassroom({ buildDir, name, passphrase, password = null }, body) {
+  const work = mkdtempSync(join(tmpdir(), `ks-${name}-`));
+  const root = makeClassroom({ buildDir, work, passphrase });
+  if (password) setInstructorPassword({ buildDir, root, password });
+  const classroom = await serveClassroom({ buildDir, work, root });
+  const { browser, close } = await launchBrowser(buildDir);
+  let ok = false;
+  try {
+    await body({ classroom, browser });
+    ok = true;
+  } finally {
+    await close();
+    await classroom.close();
+    if (!ok) console.error(readFileSync(classroom.log, 'utf8'));
+    rmSync(work, { recursive: true, force: true });
+  }
 }

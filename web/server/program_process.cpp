@@ -68,7 +68,7 @@ void add(std::vector<std::string>& arguments, std::initializer_list<std::string>
   arguments.insert(arguments.end(), words);
 }
 
-// The system as every sandbox sees it: read-only, with /proc, /dev and /tmp of its own.
+// The system as every sandbox sees it: read-only, with /proc and /dev of its own.
 std::vector<std::string> systemArguments() {
   std::vector<std::string> arguments{bwrapPath()};
   arguments.insert(arguments.end(), SANDBOX_FLAGS.begin(), SANDBOX_FLAGS.end());
@@ -80,9 +80,14 @@ std::vector<std::string> systemArguments() {
     else if (fs::is_directory(status)) add(arguments, {"--ro-bind", root, root});
   }
   for (const char* file : SYSTEM_FILES) add(arguments, {"--ro-bind-try", file, file});
-  add(arguments, {"--proc", "/proc", "--dev", "/dev", "--tmpfs", "/tmp"});
+  add(arguments, {"--proc", "/proc", "--dev", "/dev"});
   return arguments;
 }
+
+// Last of all: the sandbox's own root and /dev read-only, so that nothing but the machine folder
+// and the record files takes what a program writes (a file in memory would be memory past the
+// limit).
+void sealArguments(std::vector<std::string>& arguments) { add(arguments, {"--remount-ro", "/dev", "--remount-ro", "/"}); }
 
 // The programs the machine's drive A leads to (KSMENU.EXE and the others are links to the
 // built binaries), each seen where its link leads.
@@ -112,6 +117,7 @@ std::vector<std::string> sandboxArguments(const fs::path& home, const Confinemen
   }
   // Last, so that nothing bound before hides a part of it.
   add(arguments, {"--bind", home.string(), home.string(), "--chdir", home.string()});
+  sealArguments(arguments);
   const std::vector<std::string> limit = limitArguments(confinement.limits);
   arguments.insert(arguments.end(), limit.begin(), limit.end());
   arguments.push_back(program);
@@ -161,6 +167,7 @@ std::optional<std::string> prepareSandbox() {
   if (::access(LIMIT_SETTER, X_OK) != 0) return std::string(LIMIT_SETTER) + " (util-linux) is missing";
   bwrapPath() = *found;
   std::vector<std::string> words = systemArguments();
+  sealArguments(words);
   const std::vector<std::string> limit = limitArguments(ProgramLimits{});
   words.insert(words.end(), limit.begin(), limit.end());
   words.push_back("/bin/true");

@@ -6,7 +6,7 @@
 #   students  the machine folders it can see in students/
 #   record    an in-place write to the course's record file SKYCLASS, under its lock
 #   lesson    writing into a lesson of the course; course: making a file in the course
-#   machine   writing into its own machine folder
+#   machine   writing into its own machine folder; scratch: a file in /tmp or /dev/shm
 # Keys: "m" takes memory until it is refused, "c" spins on the processor, "p" starts processes
 # until one is refused and shows how many it started; any other key is shown.
 import errno
@@ -72,6 +72,20 @@ def write_machine(home):
         f.write("written\n")
 
 
+def scratch_written():
+    written = False
+    for folder in ("/tmp", "/dev/shm"):
+        path = os.path.join(folder, "confined-%d" % os.getpid())
+        try:
+            with open(path, "w") as f:
+                f.write("x")
+            os.remove(path)
+            written = True
+        except OSError:
+            pass
+    return written
+
+
 def findings(home):
     classroom = os.path.dirname(os.path.dirname(home))
     course = os.path.join(classroom, "course")
@@ -83,6 +97,7 @@ def findings(home):
         "lesson: " + attempt(lambda: write_lesson(course), "WRITTEN", "read-only"),
         "course: " + attempt(lambda: make_in_course(course), "WRITTEN", "read-only"),
         "machine: " + attempt(lambda: write_machine(home), "written", "refused"),
+        "scratch: " + ("WRITTEN" if scratch_written() else "none"),
     ]
 
 

@@ -86,6 +86,7 @@ class Confined(unittest.IsolatedAsyncioTestCase):
             "lesson: read-only",
             "course: read-only",
             "machine: written",
+            "scratch: none",
         ])
         self.assertEqual(c.students(), ["1001", "1002"])
         with open(self.record, "rb") as f:
@@ -190,6 +191,15 @@ class Start(unittest.IsolatedAsyncioTestCase):
         self.assertEqual(refused.returncode, 1)
         self.assertIn("the students' programs cannot be confined: bwrap", refused.stderr)
         self.assertIn("--no-sandbox", refused.stderr)
+        # A bwrap that cannot make a sandbox (user namespaces switched off) is tried and named.
+        failing = os.path.join(self.no_bwrap, "bwrap")
+        with open(failing, "w") as f:
+            f.write("#!/bin/sh\necho 'bwrap: No permissions to create new namespace' >&2\nexit 1\n")
+        os.chmod(failing, 0o755)
+        refused = self.start("--allow-root", env=self.env)
+        self.assertEqual(refused.returncode, 1)
+        self.assertIn("cannot be confined: %s cannot make a sandbox here (bwrap: No permissions to create new namespace)" % failing,
+                      refused.stderr)
 
     async def test_without_a_sandbox_the_programs_run_unconfined(self):
         c = Classroom(fake=CONFINED, args=["--no-sandbox"], env=self.env)
@@ -201,6 +211,7 @@ class Start(unittest.IsolatedAsyncioTestCase):
             rows = await screen_rows(ws)
             self.assertEqual(rows[:2], ["outside: READ", "network: CONNECTED"])
             self.assertIn("lesson: WRITTEN", rows)
+            self.assertIn("scratch: WRITTEN", rows)
             await ws.close()
         finally:
             c.close()

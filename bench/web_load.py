@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """A class on one ks-web: PAGES simulated pages (WebSocket clients, no browser) sign in at once
-and take the sample course's registered lesson THEMOON again and again, reading every screen the
-server sends and answering right and wrong, so that all of them write THEMOON's record file on the
-one course folder. At the end the record file is held against what the pages did: every lesson a
+and take the sample course's lessons again and again, THEMOON and NIGHTSKY in turn, reading every
+screen the server sends and answering right and wrong, so that all of them write THEMOON's record
+file on the one course folder (NIGHTSKY keeps none; it shows the Plough on the colour display). At the end the record file is held against what the pages did: every lesson a
 page finished is in its student's record exactly once, with the counts its answers make, and no
 page saw another student's screens (the student numbers on them, its own typing echoed).
 
@@ -61,8 +61,31 @@ TRUE_FALSE_WAYS = {
     "no": ("It is true. At full moon", {16: 1}),
     "false": ("It is true. At full moon", {16: 1}),
 }
+# NIGHTSKY, taken between two runs of THEMOON (it keeps no record): the picture of the Plough on the
+# colour display or skipped, the true-or-false question (right: the video disc it then asks for is
+# not there) and the matching question, right or wrong.
+SKY_WAYS = [(picture, tf, matching) for picture in (True, False) for tf in ("false", "true") for matching in ("cabd", "abcd")]
 # Where a fault may strike a run: the steps at which a page is waiting to go on.
 FAULT_STEPS = ["title", "chooser", "number", "opening", "question", "true or false", "good night"]
+SKY_FAULT_STEPS = ["title", "chooser", "star", "picture", "matching"]
+KILL_STEPS = ["question", "true or false", "good night"]
+SKY_KILL_STEPS = ["star", "picture", "matching"]
+
+
+def is_sky_run(run, nightsky):
+    return nightsky and run % 2 == 1
+
+
+def sky_ways(run, student):
+    return SKY_WAYS[(run // 2 + student) % len(SKY_WAYS)]
+
+
+def fault_steps(run, student, nightsky, kill):
+    """The steps of the run where the fault can be made."""
+    if not is_sky_run(run, nightsky):
+        return KILL_STEPS if kill else FAULT_STEPS
+    steps = SKY_KILL_STEPS if kill else SKY_FAULT_STEPS
+    return steps if sky_ways(run, student)[0] else [s for s in steps if s != "picture"]
 
 
 def key(data):
@@ -107,6 +130,7 @@ class Page:
         self.first = []  # ms, any key to the first screen after it
         self.faults = {"kill": [], "drop": [], "restart": []}
         self.signed_at = None
+        self.graphics = None
         self.phase = "start"
         self.run = 0
 
@@ -177,6 +201,8 @@ class Page:
                         self.seq += 1
                         self.seen_at = now
                         self.look_for_others(rows)
+                elif kind == GRAPHICS:
+                    self.graphics = msg
                 elif kind == ACTIVE:
                     self.active = msg[4]
                     self.actives += 1
@@ -376,6 +402,55 @@ class Page:
         self.recorded += 1
         self.run += 1
 
+    async def nightsky(self, ways):
+        picture, tf, matching = ways
+        right = 1 + (tf == "false") + (matching == "cabd")
+        await self.to_chooser()
+        self.phase = "chooser"
+        await self.fault_point("chooser")
+        if ">NIGHTSKY" not in self.text():
+            await self.press(b"\x00\x4b", ">NIGHTSKY")
+        await self.press(b"\r", "You have chosen NIGHTSKY")
+        await self.press(b"\r", "Finding Your Way Among the Stars", "Press")
+        await self.until(lambda: "Press" in self.row(25), "the continue prompt")
+        await self.press(b"\r", "The Plough", "Merak and Dubhe, are the Pointers")
+        await self.until(lambda: "Press" in self.row(25), "the continue prompt")
+        await self.press(b"\r", "What is the name of that star?")
+        self.phase = "star"
+        await self.fault_point("star")
+        await self.type("polaris")
+        await self.press(b"\r", "Or press `S' to skip graphics")
+        if picture:
+            mono = self.active
+            await self.press(b"\r", "Press [Enter]")
+            # The colour display in a graphics mode (not TEXT_MODE, 0) with the picture in its memory.
+            if self.active == mono or not self.graphics or self.graphics[4] == 0 or not any(self.graphics[7:]):
+                raise Failed("the picture did not come on the colour display:\n" + self.text())
+            self.phase = "picture"
+            await self.fault_point("picture")
+            await self.press(b"\r", "Right: Polaris, the Pole Star.")
+        else:
+            await self.press(b"s", "Right: Polaris, the Pole Star.")
+        await self.until(lambda: "Press" in self.row(25), "the continue prompt")
+        await self.press(b"\r", "The Pole Star is the brightest star in the night sky.")
+        await self.type(tf)
+        await self.press(b"\r", "Right, it is false." if tf == "false" else "No, it is false.")
+        await self.until(lambda: "Press" in self.row(25), "the continue prompt")
+        await self.press(b"\r", "Which letter matches Item")
+        self.phase = "matching"
+        await self.fault_point("matching")
+        await self.type(matching)
+        await self.press(b"\r", "Well matched." if matching == "cabd" else "Not quite. The right letters")
+        await self.until(lambda: "Press" in self.row(25), "the continue prompt")
+        await self.press(b"\r", "Clear skies!", "Press")
+        self.phase = "good night"
+        await self.press(b"\r", "Score =", "to continue.")
+        text = self.text()
+        if not re.search(r"Number Correct  =  +%d\b" % right, text) or not re.search(r"Number Questions =  +3\b", text):
+            self.errors.append("run %d (NIGHTSKY %s): the summary is not %d of 3:\n%s" % (self.run, ways, right, text))
+        self.phase = "recorded"
+        self.run += 1
+
     async def live(self):
         try:
             await self.w.go.wait()
@@ -386,14 +461,15 @@ class Page:
                 more = self.run < self.plan["runs"] or (self.w.deadline and time.time() < self.w.deadline)
                 if not more and not again:
                     break
-                ways = self.plan["ways"][self.run % len(self.plan["ways"])]
+                sky = is_sky_run(self.run, self.w.nightsky)
+                ways = sky_ways(self.run, self.student) if sky else self.plan["ways"][self.run % len(self.plan["ways"])]
                 try:
                     if again:
                         await self.come_back(again)
                         again, tries = None, 0
                     if not more:
                         continue
-                    await self.lesson(ways)
+                    await (self.nightsky(ways) if sky else self.lesson(ways))
                     self.w.say({"event": "run", "student": self.student})
                 except Lost as lost:
                     tries += 1
@@ -459,6 +535,7 @@ class Worker:
         self.think = config["think"]
         self.class_size = config["class_size"]
         self.log = config["log"]
+        self.nightsky = config["nightsky"]
         self.deadline = None
         self.go = asyncio.Event()
         self.restarting = asyncio.Event()
@@ -681,9 +758,10 @@ def plans(args, rng):
     runs = max(args.lessons, args.soak // 10)
     for page in rng.sample(pages, min(args.kill, len(pages))):
         page["kill"] = rng.randrange(runs)
-        page["kill_step"] = rng.choice(["question", "true or false", "good night"])
+        page["kill_step"] = rng.choice(fault_steps(page["kill"], page["student"], args.nightsky, True))
     for page in rng.sample(pages, min(args.drop, len(pages))):
-        page["drop"].append((rng.randrange(runs), rng.choice(FAULT_STEPS)))
+        run = rng.randrange(runs)
+        page["drop"].append((run, rng.choice(fault_steps(run, page["student"], args.nightsky, False))))
     return pages
 
 
@@ -702,7 +780,7 @@ async def conduct(args, build, root, log):
         mine = page_plans[n * per:(n + 1) * per]
         if not mine:
             continue
-        config = {"port": server.port, "wait": args.wait, "think": args.think, "class_size": args.pages, "log": log,
+        config = {"port": server.port, "wait": args.wait, "nightsky": args.nightsky, "think": args.think, "class_size": args.pages, "log": log,
                   "pages": mine, "seed": args.seed + n}
         process = await asyncio.create_subprocess_exec(sys.executable, os.path.abspath(__file__), "--worker", json.dumps(config),
                                                        stdin=asyncio.subprocess.PIPE, stdout=asyncio.subprocess.PIPE,
@@ -849,13 +927,13 @@ def report(args, before, after, trouble, results, rss, rss_end, hwm, cpu_spent, 
     first = [x for r in results for x in r["first"]]
     signed = [r["signed_at"] for r in results if r["signed_at"]]
     opened = [r["opened_at"] for r in results if r.get("opened_at")]
-    print("ks-web, a class of %d pages on THEMOON (%d workers, think %.2f-%.2f s between keys)"
-          % (args.pages, args.workers, args.think[0], args.think[1]))
+    print("ks-web, a class of %d pages on %s (%d workers, think %.2f-%.2f s between keys)"
+          % (args.pages, "THEMOON and NIGHTSKY" if args.nightsky else "THEMOON", args.workers, args.think[0], args.think[1]))
     if signed:
         print("  sign-in of all at once: the last answered after %.2f s; every page on its first screen after %.2f s"
               % (max(signed) - began, (max(opened) - began) if opened else float("nan")))
-    print("  lessons recorded: %d in %.1f s; record file %s; every record exactly once: %s%s"
-          % (recorded, walked, "whole" if after is not None else "NOT whole",
+    print("  lessons taken: %d, %d of them THEMOON's, recorded, in %.1f s; record file %s; every record exactly once: %s%s"
+          % (sum(r["runs"] for r in results), recorded, walked, "whole" if after is not None else "NOT whole",
              "no" if any("the record holds" in f for f in failures) else "yes",
              " (%d cut off while recording, found written or not, never half)" % in_doubt if after is not None and in_doubt else ""))
     print("  key to screen, typed character to its echo: p50 %.2f ms, p99 %.2f ms, max %.2f ms (%d keys; goal p99 < 20 ms)"
@@ -934,7 +1012,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0], formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build", help="the build folder (ks-web, ks-setup, ks-roster, the courses)")
     parser.add_argument("--pages", type=int, default=200)
-    parser.add_argument("--lessons", type=int, default=2, help="THEMOON runs each page finishes (at least; 0: sign in only)")
+    parser.add_argument("--lessons", type=int, default=3, help="lessons each page finishes (at least; 0: sign in only)")
+    parser.add_argument("--themoon-only", dest="nightsky", action="store_false",
+                        help="THEMOON alone, not NIGHTSKY between two of its runs")
     parser.add_argument("--soak", type=int, default=0, help="seconds the pages walk on after that")
     parser.add_argument("--kill", type=int, default=0)
     parser.add_argument("--drop", type=int, default=0)

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/ascii_case.h"
 #include "platform/escape_controls.h"
@@ -25,6 +26,17 @@ std::string_view trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
   return text;
+}
+
+// The displays `screen` (and KESTRUNE_SCREEN) can name, in either case.
+using ScreenWord = std::pair<std::string_view, ScreenKind>;
+constexpr ScreenWord SCREEN_WORDS[] = {{"terminal", ScreenKind::Terminal}, {"window", ScreenKind::Window}};
+
+std::optional<ScreenKind> screenNamed(std::string_view word) {
+  const std::string folded = asciiLowered(word);
+  for (const auto& [name, screen] : SCREEN_WORDS)
+    if (folded == name) return screen;
+  return std::nullopt;
 }
 
 std::filesystem::path userHome() {
@@ -175,10 +187,9 @@ constexpr Key KEYS[] = {
      }},
     {"screen",
      [](Setting& s) -> std::optional<std::string> {
-       std::string v = asciiLowered(s.value);
-       if (v == "terminal") s.config.screen = ScreenKind::Terminal;
-       else if (v == "window") s.config.screen = ScreenKind::Window;
-       else return "terminal or window";
+       const std::optional<ScreenKind> screen = screenNamed(s.value);
+       if (!screen) return "terminal or window";
+       s.config.screen = *screen;
        return std::nullopt;
      }},
     {"mono_phosphor",
@@ -304,10 +315,8 @@ MachineConfig loadMachineConfig(const std::filesystem::path& home) {
   MachineConfig config = parseMachineConfig(text ? *text : std::string_view{}, home);
   // KESTRUNE_SCREEN picks the screen for one sitting (make run SCREEN=window) without editing
   // the machine's file; anything but its two words leaves the file's choice.
-  if (const char* screen = std::getenv("KESTRUNE_SCREEN"); screen) {
-    const std::string word = asciiLowered(screen);
-    if (word == "terminal") config.screen = ScreenKind::Terminal;
-    if (word == "window") config.screen = ScreenKind::Window;
+  if (const char* word = std::getenv("KESTRUNE_SCREEN"); word) {
+    if (const std::optional<ScreenKind> screen = screenNamed(word)) config.screen = *screen;
   }
   return config;
 }

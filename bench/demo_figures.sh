@@ -8,24 +8,9 @@ set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 ksplay="$build/ksplay"
 kslesson="$build/kslesson"
-for program in "$ksplay" "$kslesson"; do
-  [ -x "$program" ] || { echo "demo figures: $(basename "$program") is not built in $build" >&2; exit 1; }
-done
-echo
-echo "KSPLAY playing a demo in a terminal (limit: under 1% of a core)"
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "  (tmux is not installed: no terminal to measure in)"
-  exit 0
-fi
-
-home=$(mktemp -d)
-socket="ks-demo-figures-$$"
-cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
-  rm -rf "$home"
-}
-trap cleanup EXIT
 source "$(dirname "$0")/terminal_figures.sh"
+terminal_figures_start "demo figures" "KSPLAY playing a demo in a terminal (limit: under 1% of a core)" ksplay kslesson
+home=$work
 
 mkdir -p "$home/A" "$home/B"
 echo "audio = none" >"$home/machine.conf"

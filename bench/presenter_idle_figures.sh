@@ -6,24 +6,10 @@
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
-for program in ksplay kslesson ks-setup; do
-  [ -x "$build/$program" ] || { echo "presenter idle figures: $program is not built in $build" >&2; exit 1; }
-done
-echo
-echo "KSPLAY waiting for the student in a terminal (limit: under 1% of a core)"
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "  (tmux is not installed: no terminal to measure in)"
-  exit 0
-fi
-
-home=$(mktemp -d)
-socket="ks-presenter-idle-figures-$$"
-cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
-  rm -rf "$home"
-}
-trap cleanup EXIT
 source "$(dirname "$0")/terminal_figures.sh"
+terminal_figures_start "presenter idle figures" "KSPLAY waiting for the student in a terminal (limit: under 1% of a core)" \
+  ksplay kslesson ks-setup
+home=$work
 
 courses="$build/courses"
 [ -f "$courses/NIGHTSKY.CBT" ] || courses="$home/no-courses"

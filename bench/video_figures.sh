@@ -6,34 +6,19 @@
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
-for program in ksplay kslesson ks-player ks-setup; do
-  [ -x "$build/$program" ] || { echo "video figures: $program is not built in $build" >&2; exit 1; }
-done
-echo
-echo "KSPLAY while a video segment plays (limit: under 1% of a core)"
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "  (tmux is not installed: no terminal to measure in)"
-  exit 0
-fi
-
-work=$(mktemp -d)
-home=$work/machine
-socket="ks-video-figures-$$"
 source "$(dirname "$0")/terminal_figures.sh"
-cleanup() {
-  tmx kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+terminal_figures_start "video figures" "KSPLAY while a video segment plays (limit: under 1% of a core)" \
+  ksplay kslesson ks-player ks-setup
+home=$work/machine
 
 mkdir -p "$work/none"
 "$build/ks-setup" --home "$home" --bin "$build" --courses "$work/none" >/dev/null
 echo "audio = none" >>"$home/machine.conf"
 printf '"B:VIDEO   .CBT","A:STUDENTS",1,0,7,0,0,80,0,2,1,1,44,28,22,1,3\r\n' >"$home/A/vars2"
-printf 'frame question\n1|Watch?\n16|yes\n26|V:LONG\n29|Done.\ngen\neof\n' >"$work/video.lesson"
-"$build/kslesson" compile "$work/video.lesson" "$home/B/VIDEO.CBT" >/dev/null
 # A minute of the disc.
 printf 'M 1\r\nS 100\r\nP 1900\r\n' >"$home/B/LONG.KSV"
+printf 'frame question\n1|Watch?\n16|yes\n26|V:LONG\n29|Done.\ngen\neof\n' >"$work/video.lesson"
+"$build/kslesson" compile "$work/video.lesson" "$home/B/VIDEO.CBT" >/dev/null
 
 tmx new-session -d -s player -x 80 -y 25 "exec '$build/ks-player' --home '$home'"
 tmx new-session -d -s lesson -x 80 -y 25 -c "$home/A" "exec env KESTRUNE_HOME='$home' TERM=screen '$build/ksplay'"

@@ -19,6 +19,8 @@ if [ -x "$build/ks-web" ] && /usr/bin/python3 -c "import websockets" 2>/dev/null
   /usr/bin/python3 "$here/web_bench.py" "$build" "${WEB_PAGES:-200}" || echo "  (the web classroom's figures could not be taken)"
   echo
   /usr/bin/python3 "$here/web_sandbox_start.py" "$build" 2>/dev/null || echo "  (the sandbox's start-up figures could not be taken)"
+  echo
+  /usr/bin/python3 "$here/web_idle_figures.py" "$build" 1000 || echo "  (the idle connections' figures could not be taken)"
 fi
 
 # The Google Benchmark programs (all bench_* in the build folder but the console's own, run above).

@@ -81,7 +81,7 @@ def main():
         text = re.sub(r"^request_seconds = .*$", "request_seconds = 600", text, flags=re.M)
         with open(conf, "w") as f:
             f.write(text)
-        server = subprocess.Popen([os.path.join(BUILD, "ks-web"), "--classroom", root, "--listen", "127.0.0.1:0"],
+        server = subprocess.Popen([os.path.join(BUILD, "ks-web"), "--classroom", root, "--listen", "127.0.0.1:0", "--allow-root"],
                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         try:
             port = int(re.search(r":(\d+)/", server.stdout.readline()).group(1))

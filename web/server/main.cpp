@@ -1,16 +1,19 @@
 // ks-web: the web classroom. Serves a classroom folder made by ks-setup --classroom: the page,
 // the students' sign-in, and for each signed-in student KSMENU on the student's machine with the
 // page as its monitor.
+#include <linux/capability.h>
 #include <linux/close_range.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 #include <sys/resource.h>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <array>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -120,6 +123,33 @@ void dropWhatIsNotNeeded() {
   ::umask(027);
 }
 
+// What root keeps: what the server itself may need on another user's classroom (its files, a
+// port below 1024, a higher descriptor limit), and what bwrap needs to make the sandboxes (which
+// drops all of them for the programs).
+constexpr std::array<int, 6> SERVER_CAPABILITIES = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER, CAP_NET_BIND_SERVICE,
+                                                    CAP_SYS_RESOURCE, CAP_SETPCAP};
+constexpr std::array<int, 6> SANDBOX_CAPABILITIES = {CAP_SYS_ADMIN, CAP_SYS_CHROOT, CAP_SETUID, CAP_SETGID, CAP_NET_ADMIN, CAP_SETFCAP};
+
+// Root's other capabilities go for good, from this process and from all it starts.
+void keepOnlyNeededCapabilities(bool sandboxed) {
+  std::uint64_t keep = 0;
+  for (const int capability : SERVER_CAPABILITIES) keep |= std::uint64_t{1} << capability;
+  if (sandboxed)
+    for (const int capability : SANDBOX_CAPABILITIES) keep |= std::uint64_t{1} << capability;
+  for (int capability = 0; ::prctl(PR_CAPBSET_READ, capability, 0, 0, 0) >= 0; ++capability)
+    if (!(keep >> capability & 1)) ::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0);
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> sets{};
+  if (::syscall(SYS_capget, &header, sets.data()) != 0) return;
+  for (std::size_t word = 0; word < sets.size(); ++word) {
+    const auto kept = static_cast<std::uint32_t>(keep >> (32 * word));
+    sets[word].effective &= kept;
+    sets[word].permitted &= kept;
+    sets[word].inheritable = 0;
+  }
+  ::syscall(SYS_capset, &header, sets.data());
+}
+
 // False when ks-web is not to serve: as root without --allow-root, or with no sandbox for the
 // programs and no --no-sandbox.
 bool checkStart(const Options& options) {
@@ -129,7 +159,8 @@ bool checkStart(const Options& options) {
                    "  root too. Run it as a user of its own (the package's kestrune), or pass --allow-root.\n";
       return false;
     }
-    std::clog << "ks-web: running as root (--allow-root)" << std::endl;
+    std::clog << "ks-web: running as root (--allow-root), with only the capabilities it uses" << std::endl;
+    keepOnlyNeededCapabilities(!options.noSandbox);
   }
   if (options.noSandbox) {
     std::clog << "ks-web: --no-sandbox: the students' programs run unconfined, with all this user may do" << std::endl;

@@ -181,6 +181,18 @@ class Start(unittest.IsolatedAsyncioTestCase):
         return subprocess.run([os.path.join(BUILD, "ks-web"), "--classroom", self.classroom.root, "--listen", "127.0.0.1:0",
                                *args], env=env, capture_output=True, text=True, timeout=START)
 
+    def test_as_root_ks_web_keeps_only_the_capabilities_it_uses(self):
+        if os.geteuid() != 0:
+            self.skipTest("not root")
+        with open("/proc/%d/status" % self.classroom.process.pid) as f:
+            held = {line.split(":")[0]: int(line.split()[1], 16) for line in f if line.startswith("Cap")}
+        # CAP_SYS_MODULE, CAP_SYS_RAWIO, CAP_SYS_PTRACE, CAP_SYS_BOOT, CAP_SYS_TIME, CAP_MKNOD, CAP_BPF
+        for capability in [16, 17, 19, 22, 25, 27, 39]:
+            with self.subTest(capability):
+                for name in ["CapEff", "CapPrm", "CapBnd"]:
+                    self.assertFalse(held[name] >> capability & 1, name)
+        self.assertEqual(held["CapInh"], 0)
+
     def test_refusals_at_start(self):
         if os.geteuid() == 0:
             refused = self.start()

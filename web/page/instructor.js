@@ -10,7 +10,6 @@ const ANNOUNCE_MS = 1500;    // changes close together are said together
 const ANNOUNCED_ONE_BY_ONE = 3;
 const FIRST_RETRY_MS = 1000;
 const LAST_RETRY_MS = 15000;
-const WATCH_SHARE_OF_HEIGHT = 0.5;
 
 const page = { state: 'starting', signedIn: false };
 // For the page's tests, and for anyone curious in the browser's console.
@@ -388,9 +387,14 @@ const feed = new ClassFeed();
 // and nothing ever sent back.
 class Watcher {
   constructor() {
-    // Above the class table the screens take at most half the page's height.
-    Object.assign(this, monitorsWithText($('watch-screens'), $('watch-rows'), $('watch-announce'),
-      () => window.innerHeight * WATCH_SHARE_OF_HEIGHT));
+    Object.assign(this, monitorsWithText($('watch-screens'), $('watch-rows'), $('watch-announce')));
+    // Above the class table the display in use is shown dot for dot (the other one too when asked
+    // for), so that every letter stays whole.
+    this.monitors.fixedScale = Math.max(1, Math.floor(window.devicePixelRatio || 1));
+    $('watch-both').addEventListener('change', () => {
+      $('watch-screens').classList.toggle('both', $('watch-both').checked);
+      this.monitors.layout();
+    });
     this.socket = null;
     this.student = null;
     this.state = 'idle';

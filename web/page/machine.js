@@ -43,11 +43,10 @@ export function relayTo(monitors, speaker) {
 }
 
 // Monitors in `screens` whose display in use is read out as text in `rows`, its changes said in
-// the live region `announce`; `roomHeight` as for Monitors.
-export function monitorsWithText(screens, rows, announce, roomHeight = null) {
+// the live region `announce`.
+export function monitorsWithText(screens, rows, announce) {
   const screenText = new ScreenText(rows, announce);
   const monitors = new Monitors(screens, {
-    roomHeight,
     onScreen: (display) => {
       if (display === monitors.activeDisplay()) screenText.show(display.screen, display.graphicMode);
     },

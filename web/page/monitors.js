@@ -43,12 +43,10 @@ class Display {
 }
 
 export class Monitors {
-  // `area` is the element the canvases go in; `onScreen` hears of every new screen state;
-  // `roomHeight()` the CSS pixels of height they may take (by default the page's, below the area's top).
-  constructor(area, { onScreen = () => {}, roomHeight = null } = {}) {
+  // `area` is the element the canvases go in; `onScreen` hears of every new screen state.
+  constructor(area, { onScreen = () => {} } = {}) {
     this.area = area;
     this.onScreen = onScreen;
-    this.roomHeight = roomHeight;
     this.displays = new Map();
     this.phosphor = 0;
     this.active = MONO;
@@ -87,7 +85,7 @@ export class Monitors {
           display.crt = message.crt;
           display.changed = true;
         }
-        for (const d of this.displays.values()) d.canvas.classList.toggle('in-use', d.adapter === this.active);
+        this.markInUse();
         const inUse = this.displays.get(this.active);
         if (inUse) this.onScreen(inUse);
         break;
@@ -116,7 +114,14 @@ export class Monitors {
       const after = adapter === MONO ? this.area.firstChild : null;
       this.area.insertBefore(canvas, after);
     }
+    this.markInUse();
     this.layout();
+  }
+
+  // The canvas of the adapter in use is marked (the only one, before the program says which).
+  markInUse() {
+    const inUse = this.displays.has(this.active) ? this.active : this.displays.keys().next().value;
+    for (const d of this.displays.values()) d.canvas.classList.toggle('in-use', d.adapter === inUse);
   }
 
   clear() {
@@ -132,7 +137,7 @@ export class Monitors {
     const ratio = window.devicePixelRatio || 1;
     const width = Math.max(1, this.area.clientWidth) * ratio;
     const top = this.area.getBoundingClientRect().top;
-    const height = Math.max(200, this.roomHeight ? this.roomHeight() : window.innerHeight - top - 72) * ratio;
+    const height = Math.max(200, window.innerHeight - top - 72) * ratio;
     const sumWidth = list.reduce((sum, d) => sum + d.shownWidth, 0) + GAP * ratio * (list.length - 1);
     const maxWidth = Math.max(...list.map((d) => d.shownWidth));
     const maxHeight = Math.max(...list.map((d) => d.shownHeight));

@@ -517,12 +517,18 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
       std::optional<WaitingConnections::Place> place = waiting.enter(address, !isProxy(address, classroom.config().proxies));
       if (!place) {
         // One too many not signed in: closed at once, unread, so that it holds nothing.
-        if (!toldFull) log("connections not signed in are at their limit: new ones are closed (" + address + ")");
-        toldFull = true;
+        // Said once a minute at most, with how many: a flood must not flood the log as well.
+        ++closedUnread;
+        const auto now = std::chrono::steady_clock::now();
+        if (toldClosed == std::chrono::steady_clock::time_point{} || now - toldClosed >= TELL_PAUSED_EVERY) {
+          log(std::to_string(closedUnread) + " new connection" + (closedUnread == 1 ? " was" : "s were") +
+              " closed at once: too many not signed in yet (the last from " + address + ")");
+          toldClosed = now;
+          closedUnread = 0;
+        }
         socket.close(error);
         continue;
       }
-      if (waiting.waiting() * 2 < static_cast<std::size_t>(classroom.config().waitingConnections)) toldFull = false;
       if (tls)
         asio::co_spawn(io, serveTls(std::move(socket), std::move(address), std::move(*place)), asio::detached);
       else
@@ -537,7 +543,8 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
   SignInLimit limit;
   std::map<std::string, SignInLimit::Clock::time_point> toldPaused;  // when the log last said an address waits
   WaitingConnections waiting;
-  bool toldFull = false;
+  std::size_t closedUnread = 0;  // connections closed at once since the log last said so
+  std::chrono::steady_clock::time_point toldClosed{};
   asio::ssl::context ssl;
   bool tls = false;
   bool sandboxed;

@@ -402,6 +402,11 @@ class Floods(unittest.TestCase):
                         s.close()
             self.assertTrue(wait_until(all_taken))
             first[0].close()
+            # The log says it once, not once a connection: a flood does not flood the log too.
+            with open(c.log.name) as f:
+                told = re.findall(r"new connections? (?:was|were) closed at once: too many not signed in yet \(the last from ([0-9.]+)\)",
+                                  f.read())
+            self.assertEqual(told, ["127.0.0.1"])
         finally:
             c.close()
 

@@ -71,6 +71,11 @@ await inClassroom({ buildDir, name: 'instructor-page', passphrase, password }, a
   await teacher.click(`#class-rows tr[data-student="${student}"] button.watch`);
   await until('the watch open', async () => (await watchState()) === 'watching', 15, watchState);
   await watchScreens.waitMono('Version 2.00');
+  // The watched screen is read out while the focus is in the watch, not while it is in the class.
+  const hearing = () => teacher.$eval('#watch-announce', (live) => live.getAttribute('aria-live'));
+  if ((await hearing()) !== 'polite') fail('the watch opened is not read out');
+  await teacher.focus('#filter');
+  await until('the watch quiet with the focus in the class', async () => (await hearing()) === 'off', 15, hearing);
   await pupil.keyboard.press('F9');
   await until('the student\'s program ended', () => pupil.$eval('#notice-text', (p) => p.textContent === 'The lesson has ended.'));
   await until('the watch told of the ended program', async () => (await watchState()) === 'program-ended', 15, watchState);

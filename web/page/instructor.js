@@ -391,6 +391,11 @@ class Watcher {
     // Above the class table the display in use is shown dot for dot (the other one too when asked
     // for), so that every letter stays whole.
     this.monitors.fixedScale = Math.max(1, Math.floor(window.devicePixelRatio || 1));
+    // The watched screen is read out only while the focus is in the watch, not over the class.
+    const hearing = () => $('watch-announce').setAttribute('aria-live', $('watch').contains(document.activeElement) ? 'polite' : 'off');
+    document.addEventListener('focusin', hearing);
+    document.addEventListener('focusout', () => setTimeout(hearing));
+    hearing();
     $('watch-both').addEventListener('change', () => {
       $('watch-screens').classList.toggle('both', $('watch-both').checked);
       this.monitors.layout();

@@ -133,6 +133,19 @@ std::vector<fs::path> Classroom::recordFilePaths() const {
   return paths;
 }
 
+std::vector<fs::path> Classroom::programFiles(const fs::path& machine) const {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(machine / "A", error)) {
+    if (!isProgramLink(entry.path(), machine)) continue;
+    fs::path target = fs::read_symlink(entry.path(), error);
+    if (error) continue;
+    if (target.is_relative()) target = entry.path().parent_path() / target;
+    files.push_back(target.lexically_normal());
+  }
+  return files;
+}
+
 std::vector<CourseRecordFile> Classroom::recordFiles() const {
   const Dos dos({{'B', course()}}, 'B');
   std::vector<fs::path> lessons;

@@ -42,6 +42,10 @@ class Classroom {
   std::vector<CourseRecordFile> recordFiles() const;
   // The same as paths: the files a student's programs write in the course.
   std::vector<std::filesystem::path> recordFilePaths() const;
+  // Where the program links of a machine folder of the classroom's own (the template, the
+  // instructor's) lead: the files its programs run from.
+  std::vector<std::filesystem::path> programFiles(const std::filesystem::path& machine) const;
+  std::filesystem::path machineTemplate() const { return folder_ / CLASSROOM_MACHINE; }
   // The course as drive B, for the record files' names.
   std::filesystem::path courseFolder() const { return course(); }
 

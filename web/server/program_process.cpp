@@ -89,19 +89,6 @@ std::vector<std::string> systemArguments() {
 // limit).
 void sealArguments(std::vector<std::string>& arguments) { add(arguments, {"--remount-ro", "/dev", "--remount-ro", "/"}); }
 
-// The programs the machine's drive A leads to (KSMENU.EXE and the others are links to the
-// built binaries), each seen where its link leads.
-void addProgramFiles(std::vector<std::string>& arguments, const fs::path& home) {
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(home / "A", error)) {
-    if (!entry.is_symlink(error)) continue;
-    fs::path target = fs::read_symlink(entry.path(), error);
-    if (error) continue;
-    if (target.is_relative()) target = entry.path().parent_path() / target;
-    target = target.lexically_normal();
-    if (!target.string().starts_with("/usr/")) add(arguments, {"--ro-bind-try", target.string(), target.string()});
-  }
-}
 
 std::vector<std::string> limitArguments(const ProgramLimits& limits) {
   const std::string processes = std::to_string(limits.processes);
@@ -110,7 +97,8 @@ std::vector<std::string> limitArguments(const ProgramLimits& limits) {
 
 std::vector<std::string> sandboxArguments(const fs::path& home, const Confinement& confinement, const std::string& program) {
   std::vector<std::string> arguments = systemArguments();
-  addProgramFiles(arguments, home);
+  for (const fs::path& file : confinement.programs)
+    if (!file.string().starts_with("/usr/")) add(arguments, {"--ro-bind-try", file.string(), file.string()});
   if (!confinement.course.empty()) {
     add(arguments, {"--ro-bind", confinement.course.string(), confinement.course.string()});
     for (const fs::path& path : confinement.writable) add(arguments, {"--bind-try", path.string(), path.string()});

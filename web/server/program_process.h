@@ -30,6 +30,9 @@ struct Confinement {
   std::filesystem::path course;                  // seen read-only, but for:
   std::vector<std::filesystem::path> writable;   // files or folders at or under the course
   ProgramLimits limits;
+  // The programs' files, seen read-only where they are: those of the classroom's own machine
+  // folders, never what a student's machine folder (which its programs write) leads to.
+  std::vector<std::filesystem::path> programs;
 };
 
 struct StartedProgram {

@@ -118,7 +118,12 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
                               [this](const std::string& student) { signOut(student, {}, CloseCode::EndedByInstructor); },
                               [this](std::function<void()> work) { return offLoop(std::move(work)); },
                               // The Author and the Preparer replace lessons in the course.
-                              [this] { return Confinement{sandboxed, this->classroom.course(), {this->classroom.course()}, this->classroom.config().limits}; }});
+                              [this] {
+                                const Classroom& room = this->classroom;
+                                const auto machine = room.instructorMachine();
+                                return Confinement{sandboxed, room.course(), {room.course()}, room.config().limits,
+                                                   machine ? room.programFiles(*machine) : std::vector<std::filesystem::path>{}};
+                              }});
   }
 
   // -- the sessions ------------------------------------------------------------------------
@@ -152,7 +157,10 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
         [weak](StudentSession& ended) {
           if (const auto self = weak.lock()) self->signOut(ended.student());
         },
-        [this] { return Confinement{sandboxed, classroom.course(), classroom.recordFilePaths(), classroom.config().limits}; });
+        [this] {
+          return Confinement{sandboxed, classroom.course(), classroom.recordFilePaths(), classroom.config().limits,
+                             classroom.programFiles(classroom.machineTemplate())};
+        });
     return session;
   }
 

@@ -8,7 +8,8 @@
 #   lesson    writing into a lesson of the course; course: making a file in the course
 #   machine   writing into its own machine folder; scratch: a file in /tmp or /dev/shm
 # Keys: "m" takes memory until it is refused, "c" spins on the processor, "p" starts processes
-# until one is refused and shows how many it started; any other key is shown.
+# until one is refused and shows how many it started, "l" leaves a link to the file outside in
+# its drive A (for its next start to see), "q" ends; any other key is shown.
 import errno
 import fcntl
 import os
@@ -145,6 +146,10 @@ def main():
         if body == b"c":
             while True:
                 pass
+        if body == b"q":
+            sys.exit(0)
+        if body == b"l":
+            os.symlink(os.environ["CONFINED_OUTSIDE"], os.path.join(home, "A", "PEEK.EXE"))
         if body == b"p":
             lines.append("processes: %d" % start_processes())
         sock.sendall(screen(lines + ["key: " + body.decode(errors="replace")]))

@@ -77,7 +77,7 @@ class Confined(unittest.IsolatedAsyncioTestCase):
     async def test_the_program_sees_its_machine_and_the_course_and_nothing_else(self):
         c = self.classroom
         c.sign_in("1002")  # another student's machine, which this one must not see
-        _, ws = await self.signed_in_page()
+        token, ws = await self.signed_in_page()
         self.assertEqual(await screen_rows(ws), [
             "outside: unseen",
             "network: none",
@@ -94,6 +94,13 @@ class Confined(unittest.IsolatedAsyncioTestCase):
         with open(os.path.join(c.machine("1001"), "confined")) as f:
             self.assertEqual(f.read(), "written\n")
         self.assertFalse(os.path.exists(os.path.join(c.root, "course", "EXTRA.CBT")))
+        # A link it leaves in its drive A to the file outside shows it nothing at its next start.
+        await ws.send(key(b"l"))
+        await screen_rows(ws)
+        await ws.send(key(b"q"))
+        self.assertEqual(await closed_with(ws), 4002)
+        ws = await c.page(token)
+        self.assertEqual((await screen_rows(ws))[0], "outside: unseen")
         await ws.close()
 
     async def test_a_program_past_its_limits_ends_and_its_page_is_told(self):

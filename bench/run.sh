@@ -21,6 +21,11 @@ if [ -x "$build/ks-web" ] && /usr/bin/python3 -c "import websockets" 2>/dev/null
   /usr/bin/python3 "$here/web_sandbox_start.py" "$build" 2>/dev/null || echo "  (the sandbox's start-up figures could not be taken)"
   echo
   /usr/bin/python3 "$here/web_idle_figures.py" "$build" 1000 || echo "  (the idle connections' figures could not be taken)"
+  # The same class walking both lessons with its programs killed, its WebSockets cut and ks-web
+  # restarted, the record file checked (web_load.py --soak 600 walks on for ten minutes).
+  echo
+  /usr/bin/python3 "$here/web_load.py" "$build" --pages "${WEB_PAGES:-200}" --kill 20 --drop 50 --restart ||
+    echo "  (the class's load could not be taken)"
 fi
 
 # The Google Benchmark programs (all bench_* in the build folder but the console's own, run above).

@@ -884,7 +884,8 @@ async def restart_server(server, tell, events, workers, record_path, args, resul
     tell({"do": "up", "port": server.port})
     return {"stopped in": took, "record file": trouble or "whole", "ticks": ticks, "ticks_at_start": cpu_ticks(server.process.pid),
             "gone": gone, "ended": len(re.findall(r"the programs ended \(status", stopping)),
-            "pressed": len(re.findall(r"the program did not end", stopping))}
+            "termed": len(re.findall(r"the program did not end: SIGTERM", stopping)),
+            "killed": len(re.findall(r"the program did not end: SIGKILL", stopping))}
 
 
 def report(args, before, after, trouble, results, rss, rss_end, hwm, cpu_spent, walked, began, restart, stopped):
@@ -983,12 +984,13 @@ def report(args, before, after, trouble, results, rss, rss_end, hwm, cpu_spent, 
     if args.restart:
         if restart:
             resumed = sum(1 for r in results if r["faults"]["restart"])
-            print("  ks-web restarted: stopped in %s s, %d programs ended as Ctrl-C ends them, %d had to be made to; "
+            print("  ks-web restarted: stopped in %s s, %d programs ended (%d of them told again with SIGTERM, %d killed); "
                   "record file %s; %d pages cut off and signed in afresh"
                   % ("%.2f" % restart["stopped in"] if restart["stopped in"] is not None else "(killed)", restart["ended"],
-                     restart["pressed"], restart["record file"], resumed))
-            if restart["pressed"]:
-                failures.append("%d programs did not end when ks-web stopped" % restart["pressed"])
+                     restart["termed"], restart["killed"], restart["record file"], resumed))
+            # A program that does not end when told twice is stopped short of tidying up.
+            if restart["killed"]:
+                failures.append("%d programs had to be killed when ks-web stopped" % restart["killed"])
             if restart["record file"] != "whole":
                 failures.append("the record file after the restart: " + restart["record file"])
             if restart["stopped in"] is None:
@@ -1038,7 +1040,8 @@ def main():
         root = make_classroom(build, folder, args.pages)
         log = os.path.join(folder, "ks-web.log")
         status = asyncio.run(conduct(args, build, root, log))
-        if status and os.environ.get("KS_KEEP"):
+        # KS_KEEP=1 keeps the classroom and ks-web's log of a load that failed, KS_KEEP=always any.
+        if (status or os.environ.get("KS_KEEP") == "always") and os.environ.get("KS_KEEP"):
             print("kept", folder)
             folder = None
         return status

@@ -196,7 +196,7 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
   // address and which sign-in it was (never what was typed).
   void signInRefused(const std::string& address, std::string_view which) {
     const auto wait = limit.refused(address, SignInLimit::Clock::now());
-    log("a" + std::string(which == "instructor" ? "n " : " ") + std::string(which) + " sign-in from " + address + " was refused");
+    log(aSignIn(which) + " from " + address + " was refused");
     if (wait > SignInLimit::Clock::duration::zero())
       log("sign-ins from " + address + " are refused unheard for " + std::to_string(secondsOf(wait)) + " s: too many were refused");
   }
@@ -210,12 +210,16 @@ struct WebServer::Impl : std::enable_shared_from_this<Impl> {
     auto [told, first] = toldPaused.try_emplace(address, now);
     if (first || now - told->second >= TELL_PAUSED_EVERY) {
       told->second = now;
-      log("a" + std::string(which == "instructor" ? "n " : " ") + std::string(which) + " sign-in from " + address +
-          " was refused unheard: it must wait " + std::to_string(wait) + " s");
+      log(aSignIn(which) + " from " + address + " was refused unheard: it must wait " + std::to_string(wait) + " s");
     }
     Response response = plain(request, http::status::too_many_requests, TOO_MANY);
     response.set(http::field::retry_after, std::to_string(wait));
     return response;
+  }
+
+  // "a student sign-in", "an instructor sign-in"
+  static std::string aSignIn(std::string_view which) {
+    return (which.starts_with('i') ? "an " : "a ") + std::string(which) + " sign-in";
   }
 
   static long secondsOf(SignInLimit::Clock::duration wait) {

@@ -61,12 +61,13 @@ start_xvfb() {
 }
 
 window=""
-# Sets window to the X window of the process; a loaded machine can take many seconds to start an
-# X program, so this waits up to a minute. Status 1 when none came.
+# Sets window to the X window of the process once it is shown (a window made but not yet mapped
+# cannot be shot); a loaded machine can take many seconds to start an X program, so this waits up
+# to a minute. Status 1 when none came.
 wait_window() {
   window=""
   for _ in $(seq 600); do
-    window=$(xdotool search --pid "$1" 2>/dev/null | head -1 || true)
+    window=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1 || true)
     [ -n "$window" ] && return 0
     sleep 0.1
   done
@@ -77,7 +78,8 @@ wait_window() {
 # while the window cannot be shot yet (found, but not yet shown on a loaded machine).
 colour_at() {
   rm -f "$work/shot.png"
-  import -window "$window" "$work/shot.png" 2>/dev/null || return 0
+  # A window the server is busy with may keep import waiting: it is given a few seconds.
+  timeout 10 import -silent -window "$window" "$work/shot.png" 2>/dev/null || return 0
   local size width height
   size=$(convert "$work/shot.png" -format '%w %h' info: 2>/dev/null) || return 0
   read -r width height <<<"$size"
@@ -121,7 +123,7 @@ wait_question() {
 # give it): words, and keys by their X names. Events sent to a window alone are refused by
 # kitty, and by xterm unless allowed.
 press() {
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || true
   local key
   for key in "$@"; do
     case $key in

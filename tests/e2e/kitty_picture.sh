@@ -16,6 +16,7 @@ play=$(e2e_program ksplay)
 make_bars_machine
 start_xvfb
 printf 'set -g allow-passthrough on\nset -g status off\n' >"$work/tmux.conf"
+keys_by_focus=1
 
 # kitty running the command: the picture after the answer (CHECK run while it shows), then the
 # frame again.

@@ -61,13 +61,12 @@ start_xvfb() {
 }
 
 window=""
-# Sets window to the X window of the process once it is shown (a window made but not yet mapped
-# cannot be shot); a loaded machine can take many seconds to start an X program, so this waits up
-# to a minute. Status 1 when none came.
+# Sets window to the X window of the process; a loaded machine can take many seconds to start an
+# X program, so this waits up to a minute. Status 1 when none came.
 wait_window() {
   window=""
   for _ in $(seq 600); do
-    window=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1 || true)
+    window=$(xdotool search --pid "$1" 2>/dev/null | head -1 || true)
     [ -n "$window" ] && return 0
     sleep 0.1
   done
@@ -78,7 +77,7 @@ wait_window() {
 # while the window cannot be shot yet (found, but not yet shown on a loaded machine).
 colour_at() {
   rm -f "$work/shot.png"
-  # A window the server is busy with may keep import waiting: it is given a few seconds.
+  # A window not shown yet may keep import waiting: it is given a few seconds, then asked again.
   timeout 10 import -silent -window "$window" "$work/shot.png" 2>/dev/null || return 0
   local size width height
   size=$(convert "$work/shot.png" -format '%w %h' info: 2>/dev/null) || return 0
@@ -119,16 +118,20 @@ wait_question() {
   fail "the question never showed ($1)"
 }
 
-# Types into the window as a keyboard does (given the focus, no window manager being there to
-# give it): words, and keys by their X names. Events sent to a window alone are refused by
-# kitty, and by xterm unless allowed.
+# Types into the window: words, and keys by their X names. xterm (with allowSendEvents) takes
+# events sent to its window; kitty refuses those, and for it (keys_by_focus=1) the window is
+# given the focus, no window manager being there to give it, and typed into as a keyboard does.
+keys_by_focus=0
 press() {
-  timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || true
-  local key
+  local key how=(--window "$window")
+  if [ "$keys_by_focus" = 1 ]; then
+    timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || true
+    how=()
+  fi
   for key in "$@"; do
     case $key in
-      Return | Escape | BackSpace) xdotool key "$key" 2>/dev/null ;;
-      *) xdotool type "$key" 2>/dev/null ;;
+      Return | Escape | BackSpace) xdotool key "${how[@]}" "$key" 2>/dev/null ;;
+      *) xdotool type "${how[@]}" "$key" 2>/dev/null ;;
     esac
   done
 }

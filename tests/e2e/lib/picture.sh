@@ -3,10 +3,10 @@
 # picture of four blocks, an X server (Xvfb) of the script's own for the terminal, and the
 # colours of the terminal's window read back from screenshots. Sourced after lib/e2e.sh.
 
-# Skips the script when Xvfb, xdotool, ImageMagick or one of the named programs is missing.
+# Skips the script when Xvfb, xdotool, xwd, ImageMagick or one of the named programs is missing.
 picture_tools_or_skip() {
   local tool
-  for tool in Xvfb xdotool import convert "$@"; do
+  for tool in Xvfb xdotool xwd convert "$@"; do
     if ! command -v "$tool" >/dev/null 2>&1; then
       echo "$e2e_name: $tool is not installed; skipped"
       exit 0
@@ -77,8 +77,10 @@ wait_window() {
 # while the window cannot be shot yet (found, but not yet shown on a loaded machine).
 colour_at() {
   rm -f "$work/shot.png"
-  # A window not shown yet may keep import waiting: it is given a few seconds, then asked again.
-  timeout 10 import -silent -window "$window" "$work/shot.png" 2>/dev/null || return 0
+  # xwd reads the window's pixels and no more (ImageMagick's import kept waiting on kitty's
+  # window on a loaded machine); a read that does not come in a few seconds is tried again.
+  timeout 10 xwd -silent -id "$window" >"$work/shot.xwd" 2>/dev/null || return 0
+  convert "xwd:$work/shot.xwd" "$work/shot.png" 2>/dev/null || return 0
   local size width height
   size=$(convert "$work/shot.png" -format '%w %h' info: 2>/dev/null) || return 0
   read -r width height <<<"$size"
@@ -95,10 +97,10 @@ same_colour() {
     [ $((a > b ? a - b : b - a)) -le 3 ] || return 1
   done
 }
-# Waits until the pixel has the colour.
+# Waits until the pixel has the colour, for half a minute.
 wait_colour() {
-  local got=""
-  for _ in $(seq 150); do
+  local got="" until=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$until" ]; do
     got=$(colour_at "$1" "$2")
     same_colour "$got" "$3" && return 0
     sleep 0.2
@@ -108,8 +110,8 @@ wait_colour() {
 
 # Waits until the first row of the window shows text: light pixels in its left half.
 wait_question() {
-  local lightest=""
-  for _ in $(seq 150); do
+  local lightest="" until=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$until" ]; do
     colour_at 0 0 >/dev/null
     lightest=$(convert "$work/shot.png" -crop 50%x4%+0+0 -format '%[fx:maxima]' info: 2>/dev/null || true)
     [ -n "$lightest" ] && awk -v l="$lightest" 'BEGIN { exit !(l > 0.3) }' && return 0

@@ -1,14 +1,21 @@
 #include "shared/classroom_config.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include <sodium.h>
 #include <sys/stat.h>
+
+#include "platform/dos/file_lock.h"
+#include "platform/error.h"
 
 namespace ks {
 namespace {
@@ -215,6 +222,24 @@ void saveClassroomConfig(const std::filesystem::path& classroom, const Classroom
   std::error_code error;
   std::filesystem::rename(fresh, file, error);
   if (error) throw ClassroomError("cannot replace " + file.string() + ": " + error.message());
+}
+
+void changeClassroomConfig(const std::filesystem::path& classroom, const std::function<void(ClassroomConfig&)>& change) {
+  const std::filesystem::path lockFile = classroom / ".classroom.conf.lock";
+  const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) throw ClassroomError("cannot open " + lockFile.string() + ": " + std::strerror(errno));
+  struct Closing {
+    int fd;
+    ~Closing() { ::close(fd); }
+  } closing{fd};
+  try {
+    waitForLock(fd, F_WRLCK, lockFile);
+  } catch (const SystemError& error) {
+    throw ClassroomError("cannot lock " + lockFile.string() + ": " + error.what());
+  }
+  ClassroomConfig config = loadClassroomConfig(classroom);
+  change(config);
+  saveClassroomConfig(classroom, config);
 }
 
 }  // namespace ks

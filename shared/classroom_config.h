@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -76,5 +77,8 @@ bool classroomSecretIs(const std::string& hash, std::string_view typed);
 // classroom.conf written anew beside the old one and put in its place whole, readable by its
 // owner only: the hashes are no passwords, but they are what a guesser would want.
 void saveClassroomConfig(const std::filesystem::path& classroom, const ClassroomConfig& config);
+// classroom.conf read, changed and written anew while nobody else does the same (another
+// server of the classroom, ks-setup): two changes at once both hold. Waits for the other's.
+void changeClassroomConfig(const std::filesystem::path& classroom, const std::function<void(ClassroomConfig&)>& change);
 
 }  // namespace ks

@@ -102,20 +102,15 @@ void keepOffStudents(const fs::path& classroom, ClassroomReport& report) {
 
 ClassroomReport keepClassroom(const ClassroomRequest& request) {
   ClassroomReport report;
-  const fs::path conf = request.classroom / CLASSROOM_CONF;
   report.notes.push_back("Classroom " + request.classroom.string() + " exists; its course and students are kept.");
   if (request.passphraseFile) {
-    std::ifstream in(conf, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    ClassroomConfig config;
+    const std::string hash = hashPassphrase(passphraseFrom(*request.passphraseFile));
     try {
-      config = parseClassroomConfig(text.str(), conf);
+      // The classroom's servers may be changing it too.
+      changeClassroomConfig(request.classroom, [&hash](ClassroomConfig& config) { config.passphraseHash = hash; });
     } catch (const ClassroomError& error) {
       throw SetupError(error.what());
     }
-    config.passphraseHash = hashPassphrase(passphraseFrom(*request.passphraseFile));
-    saveClassroomConfig(request.classroom, config);
     report.notes.push_back("The class passphrase is now the one in " + request.passphraseFile->string() + ".");
   }
   const SetupReport machine = setUpMachine({request.classroom / CLASSROOM_MACHINE, request.binaries, request.courses, false});

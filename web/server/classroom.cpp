@@ -193,16 +193,12 @@ bool Classroom::instructorPasswordIs(std::string_view password) const {
 
 void Classroom::setPassphrase(std::string_view passphrase) const {
   const std::string hash = hashClassroomSecret(passphrase);
-  ClassroomConfig config = loadClassroomConfig(folder_);
-  config.passphraseHash = hash;
-  saveClassroomConfig(folder_, config);
+  changeClassroomConfig(folder_, [&hash](ClassroomConfig& config) { config.passphraseHash = hash; });
 }
 
 void Classroom::setInstructorPassword(std::string_view password) const {
   const std::string hash = hashClassroomSecret(password);
-  ClassroomConfig config = loadClassroomConfig(folder_);
-  config.instructorPasswordHash = hash;
-  saveClassroomConfig(folder_, config);
+  changeClassroomConfig(folder_, [&hash](ClassroomConfig& config) { config.instructorPasswordHash = hash; });
 }
 
 std::vector<std::string> Classroom::instructorProgramsWithinReach() const {

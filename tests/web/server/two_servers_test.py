@@ -9,6 +9,7 @@ from anyone else says.
 Usage: two_servers_test.py BUILD-FOLDER [unittest arguments]"""
 import asyncio
 import datetime
+import fcntl
 import http.client
 import os
 import re
@@ -225,6 +226,35 @@ class TwoServers(unittest.IsolatedAsyncioTestCase):
         ws = await b.page(tokens[1], "/instructor/ws")
         await until(ws, "Version 2.00")
         await ws.close()
+
+    async def test_a_change_of_classroom_conf_waits_for_another_in_progress(self):
+        # Another server holds classroom.conf for a change of its own; the instructor's password
+        # set here waits for it, and then both changes are there.
+        conf, lock_file = os.path.join(self.root, "classroom.conf"), os.path.join(self.root, ".classroom.conf.lock")
+        with open(lock_file, "a+") as held:
+            fcntl.lockf(held, fcntl.LOCK_EX)
+            setting = subprocess.Popen([os.path.join(BUILD, "ks-web"), "--classroom", self.root, "--set-instructor-password"],
+                                       stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, text=True)
+            setting.stdin.write("teach-the-moon\n")
+            setting.stdin.close()
+            inode = os.stat(lock_file).st_ino
+            waiting = False
+            for _ in range(WAIT * 10):  # until the kernel lists its lock as waiting for ours
+                with open("/proc/locks") as f:
+                    waiting = any("->" in line and (":%d " % inode) in line for line in f)
+                if waiting or setting.poll() is not None:
+                    break
+                await asyncio.sleep(0.1)
+            self.assertTrue(waiting, "ks-web changed classroom.conf while another change was in progress")
+            with open(conf) as f:
+                text = f.read()
+            with open(conf, "w") as f:
+                f.write(re.sub(r"^idle_seconds = .*$", "idle_seconds = 77", text, flags=re.M))
+        self.assertEqual(setting.wait(WAIT), 0)
+        with open(conf) as f:
+            text = f.read()
+        self.assertIn("\nidle_seconds = 77\n", text)
+        self.assertRegex(text, r"\ninstructor_password = \$argon2id\$")
 
     async def test_lessons_on_both_servers_land_in_the_record_file_once_each(self):
         a, b = self.servers

@@ -337,6 +337,11 @@ class Page:
             if "Score =" in text:
                 await self.press(b"\r", "Presenter Program")
                 continue
+            if "Now we're going to" in text:
+                # Written on the display being left (a start after a program was killed on the
+                # other one); the front end goes on there at once.
+                await self.until(lambda: "Now we're going to" not in self.text(), "the other display")
+                continue
             if "Presenter Program" in text:
                 self.phase = "title"
                 await self.fault_point("title")

@@ -126,7 +126,13 @@ void setLimits(const ProgramLimits& limits) {
   const rlim_t cpu = static_cast<rlim_t>(limits.cpuSeconds);
   const rlimit address{memory, memory}, time{cpu, cpu + 2}, files{static_cast<rlim_t>(limits.openFiles), static_cast<rlim_t>(limits.openFiles)},
       core{0, 0};
+  // A build with the address sanitizer reserves terabytes of address space for its shadow
+  // memory at start; under any address-space limit its programs could not start at all.
+#if !defined(__SANITIZE_ADDRESS__)
   ::setrlimit(RLIMIT_AS, &address);
+#else
+  (void)address;
+#endif
   ::setrlimit(RLIMIT_CPU, &time);
   ::setrlimit(RLIMIT_NOFILE, &files);
   ::setrlimit(RLIMIT_CORE, &core);

@@ -104,7 +104,10 @@ class Confined(unittest.IsolatedAsyncioTestCase):
         await ws.close()
 
     async def test_a_program_past_its_limits_ends_and_its_page_is_told(self):
-        for name, hog in [("memory", b"m"), ("processor time", b"c")]:
+        hogs = [("memory", b"m"), ("processor time", b"c")]
+        if os.environ.get("KS_WEB_NO_MEMORY_LIMIT"):
+            hogs = hogs[1:]
+        for name, hog in hogs:
             with self.subTest(name):
                 _, ws = await self.signed_in_page()
                 await screen_rows(ws)

@@ -13,23 +13,12 @@
 #include "platform/backends/terminal/terminal_capabilities.h"
 #include "platform/console/console.h"
 #include "platform/console/graphic_memory.h"
+#include "tests/platform/support/graphic_picture.h"
 
 namespace ks {
 namespace {
 
-// A medium-resolution picture: the left half of the top 100 lines in colour 3, one lit pixel at
-// (319, 199) in colour 1.
-GraphicFrame pictureFrame() {
-  Console console;
-  console.selectAdapter(Adapter::Colour);
-  console.setGraphicMode(MEDIUM_RESOLUTION);
-  console.setGraphicColours(1, 0);
-  ColourGraphics& graphics = console.graphics();
-  for (int line = 0; line < 100; ++line)
-    for (int byte = 0; byte < 40; ++byte) graphics.memory[static_cast<std::size_t>(lineOffset(line) + byte)] = 0xFF;
-  graphics.memory[static_cast<std::size_t>(lineOffset(199) + 79)] = 0x01;
-  return graphicFrame(console.graphics());
-}
+using test::pictureFrame;
 
 std::string unbase64(std::string_view text) {
   std::string out;

@@ -211,17 +211,39 @@ bool classroomSecretIs(const std::string& hash, std::string_view typed) {
 
 void saveClassroomConfig(const std::filesystem::path& classroom, const ClassroomConfig& config) {
   const std::filesystem::path file = classroom / CLASSROOM_CONF;
-  const std::filesystem::path fresh = file.string() + ".new";
-  {
-    std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-    out << classroomConfigText(config);
-    out.close();
-    if (!out) throw ClassroomError("cannot write " + fresh.string());
+  // A name of its own beside the file (mkstemp: readable by its owner only), so that two writers
+  // never write into one new file.
+  std::string fresh = (classroom / ("." + std::string(CLASSROOM_CONF) + ".XXXXXX")).string();
+  const int fd = ::mkstemp(fresh.data());
+  if (fd < 0) throw ClassroomError("cannot write " + file.string() + ": " + std::strerror(errno));
+  const auto fail = [&](const std::string& why) {
+    ::close(fd);
+    ::unlink(fresh.c_str());
+    throw ClassroomError("cannot write " + file.string() + ": " + why);
+  };
+  const std::string text = classroomConfigText(config);
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) fail(std::strerror(errno));
+    done += static_cast<std::size_t>(wrote);
   }
-  ::chmod(fresh.c_str(), S_IRUSR | S_IWUSR);
-  std::error_code error;
-  std::filesystem::rename(fresh, file, error);
-  if (error) throw ClassroomError("cannot replace " + file.string() + ": " + error.message());
+  // The file stays its owner's: one written by root (sudo) for a classroom that a service's user
+  // serves would be a file that server can no longer read.
+  struct stat old {};
+  if (::stat(file.c_str(), &old) == 0 && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+      ::fchown(fd, old.st_uid, old.st_gid) != 0)
+    fail("it belongs to another user (" + std::to_string(old.st_uid) + "): run this as that user");
+  if (::fsync(fd) != 0) fail(std::strerror(errno));
+  if (::close(fd) != 0) {
+    ::unlink(fresh.c_str());
+    throw ClassroomError("cannot write " + file.string() + ": " + std::strerror(errno));
+  }
+  if (::rename(fresh.c_str(), file.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(fresh.c_str());
+    throw ClassroomError("cannot replace " + file.string() + ": " + std::strerror(error));
+  }
 }
 
 void changeClassroomConfig(const std::filesystem::path& classroom, const std::function<void(ClassroomConfig&)>& change) {
@@ -232,6 +254,12 @@ void changeClassroomConfig(const std::filesystem::path& classroom, const std::fu
     int fd;
     ~Closing() { ::close(fd); }
   } closing{fd};
+  // Made by root (sudo) in a classroom of another user: that user's server must open it too.
+  struct stat conf {}, lock {};
+  if (::stat((classroom / CLASSROOM_CONF).c_str(), &conf) == 0 && ::fstat(fd, &lock) == 0 &&
+      (lock.st_uid != conf.st_uid || lock.st_gid != conf.st_gid) && ::fchown(fd, conf.st_uid, conf.st_gid) != 0) {
+    // Not this user's to give away: the lock serves this writer all the same.
+  }
   try {
     waitForLock(fd, F_WRLCK, lockFile);
   } catch (const SystemError& error) {

@@ -75,7 +75,8 @@ std::string hashClassroomSecret(std::string_view secret);
 bool classroomSecretIs(const std::string& hash, std::string_view typed);
 
 // classroom.conf written anew beside the old one and put in its place whole, readable by its
-// owner only: the hashes are no passwords, but they are what a guesser would want.
+// owner only (the hashes are no passwords, but they are what a guesser would want), and kept the
+// old file's owner's whoever writes it.
 void saveClassroomConfig(const std::filesystem::path& classroom, const ClassroomConfig& config);
 // classroom.conf read, changed and written anew while nobody else does the same (another
 // server of the classroom, ks-setup): two changes at once both hold. Waits for the other's.

@@ -890,6 +890,7 @@ async def restart_server(server, tell, events, workers, record_path, args, resul
     return {"stopped in": took, "record file": trouble or "whole", "ticks": ticks, "ticks_at_start": cpu_ticks(server.process.pid),
             "gone": gone, "ended": len(re.findall(r"the programs ended \(status", stopping)),
             "termed": len(re.findall(r"the program did not end: SIGTERM", stopping)),
+            "slow": [int(n) for n in re.findall(r"student (\d+): the program did not end: SIGTERM", stopping)],
             "killed": len(re.findall(r"the program did not end: SIGKILL", stopping))}
 
 
@@ -993,6 +994,9 @@ def report(args, before, after, trouble, results, rss, rss_end, hwm, cpu_spent, 
                   "record file %s; %d pages cut off and signed in afresh"
                   % ("%.2f" % restart["stopped in"] if restart["stopped in"] is not None else "(killed)", restart["ended"],
                      restart["termed"], restart["killed"], restart["record file"], resumed))
+            for number in restart["slow"]:
+                where = [f for r in results if r["student"] == number for f in r["faults"]["restart"]]
+                print("    student %d's program was told again: the page was at %s" % (number, where[0]["phase"] if where else "?"))
             # A program that does not end when told twice is stopped short of tidying up.
             if restart["killed"]:
                 failures.append("%d programs had to be killed when ks-web stopped" % restart["killed"])

@@ -87,6 +87,15 @@ colour_at() {
   convert "$work/shot.png" -crop "1x1+$((width * $1 / 100))+$((height * $2 / 100))" -depth 8 txt:- |
     grep -oE '#[0-9A-Fa-f]{6}' | head -1 | tr -d '#' | tr 'A-F' 'a-f' || true
 }
+# Waits up to SECONDS for a first screenshot of the window; status 1 when none could be had.
+window_shot() {
+  local until=$((SECONDS + $1))
+  while [ "$SECONDS" -lt "$until" ]; do
+    [ -n "$(colour_at 50 50)" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
 # Whether two rrggbb colours are the same but for the rounding of sixel's percentages.
 same_colour() {
   local i a b

@@ -38,10 +38,12 @@ void writeHelp(const ProgramInfo& program, std::ostream& out) {
   out << "\n" << program.description << "\n\n"
       << "  --help     this help\n"
       << "  --version  the version of Kestrune this program belongs to\n\n";
-  const char* set = std::getenv("KESTRUNE_HOME");
-  out << "Machine folder: " << escapeControls(defaultMachineHome().string())
-      << (set && *set ? " (from KESTRUNE_HOME)" : " (the default; KESTRUNE_HOME is not set)") << "\n"
-      << "Manual: " << escapeControls(manualPage().string()) << "; man " << program.name << "\n";
+  if (program.machineFolder) {
+    const char* set = std::getenv("KESTRUNE_HOME");
+    out << "Machine folder: " << escapeControls(defaultMachineHome().string())
+        << (set && *set ? " (from KESTRUNE_HOME)" : " (the default; KESTRUNE_HOME is not set)") << "\n";
+  }
+  out << "Manual: " << escapeControls(manualPage().string()) << "; man " << program.name << "\n";
 }
 
 int refuse(const ProgramInfo& program, std::string_view why, std::ostream& err) {

@@ -17,6 +17,9 @@ struct ProgramInfo {
   std::string_view usage;
   // The options the program's own parser knows; any other word starting with "-" is refused.
   std::initializer_list<std::string_view> options;
+  // Whether the program runs on a machine folder (KESTRUNE_HOME); a server that serves folders
+  // named on its command line does not, and its help names none.
+  bool machineFolder = true;
 };
 
 inline constexpr int STATUS_COMMAND_LINE = 2;

@@ -46,6 +46,11 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutputWithStatusZero) {
   }
   EXPECT_EQ(answer(WITH_OPTIONS, {"--help"}).out.rfind("usage: ks-setup [--home DIR]\n", 0), 0u);
   EXPECT_EQ(answer(NO_ARGUMENTS, {"--bogus", "--help"}).status, 0) << "help wins over a wrong word";
+  // A server of folders named on its command line names no machine folder.
+  const ProgramInfo server{"ks-web", "Serves a classroom.", "usage: ks-web --classroom DIR\n", {"--classroom"}, false};
+  const Answer serverHelp = answer(server, {"--help"});
+  EXPECT_EQ(serverHelp.out.find("Machine folder"), std::string::npos) << serverHelp.out;
+  EXPECT_NE(serverHelp.out.find("man ks-web"), std::string::npos) << serverHelp.out;
   ::unsetenv("KESTRUNE_HOME");
 }
 

@@ -245,7 +245,8 @@ int main(int argc, char** argv) {
   const ks::ProgramInfo KS_WEB{"ks-web", "The web classroom: students take their lessons in a web browser, with this server as\n"
                                          "the monitor of each student's machine.",
                                USAGE, {"--classroom", "--listen", "--page-dir", "--tls-cert", "--tls-key", "--set-instructor-password", "--no-sandbox",
-                                        "--allow-root"}};
+                                        "--allow-root"},
+                               /*machineFolder=*/false};
   if (const auto status = ks::answerCommandLine(KS_WEB, argc, argv)) return *status;
   const std::optional<Options> options = parse(argc, argv);
   if (!options) {
